@@ -1,0 +1,42 @@
+# Shared build rules: warnings, source-relative __FILE__, and the helpers every area uses.
+
+add_library(vyre_options INTERFACE)
+target_compile_options(vyre_options INTERFACE
+  -Wall -Wextra
+  # __FILE__ relative to the source root, so error texts do not depend on the build machine
+  -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+if(VYRE_WERROR)
+  target_compile_options(vyre_options INTERFACE -Werror)
+endif()
+target_include_directories(vyre_options INTERFACE ${CMAKE_SOURCE_DIR})
+
+# vyre_library(<name> [DEPS <targets>...])
+# A static library of every .cpp in the calling folder.
+function(vyre_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC vyre_options ${ARG_DEPS})
+endfunction()
+
+# vyre_test_suite(<name> LABEL <label> [DEPS <targets>...])
+# One test executable of every .cpp in the calling folder, registered with CTest under one
+# label, the area's name (`ctest -L concurrent`). The test presets set HOME inside the build
+# tree and TZ=UTC, so that no test writes outside it.
+function(vyre_test_suite name)
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE vyre_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${ARG_LABEL})
+endfunction()
+
+# vyre_benchmark(<name> [DEPS <targets>...]): built, never run by CTest.
+function(vyre_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE vyre_options ${ARG_DEPS} benchmark::benchmark)
+endfunction()
