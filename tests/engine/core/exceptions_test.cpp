@@ -127,3 +127,41 @@ TEST(win32_error, texts) {
 
 } // namespace
 } // namespace vyre::exceptions
+
+#include "engine/core/io_errors.h"
+#include "engine/core/light_mutex.h"
+#include "platform/faults.h"
+
+namespace vyre {
+namespace {
+
+TEST(io_errors, messages_and_context_order) {
+    auto path = std::make_shared<exceptions::file_path_context>(L"dir/f.txt");
+    native_file_error opened(ENOENT, path);
+    opened.add_text_context("opening text file failed");
+    EXPECT_EQ(std::string(opened.what()),
+              "opening text file failed: dir/f.txt: " + errno_text(ENOENT));
+    EXPECT_EQ(std::string(native_file_error(-3, "decompress()").what()),
+              "decompress() -3: " + errno_text(-3));
+    EXPECT_STREQ(eof_reached(4, path).what(),
+                 "dir/f.txt: Unexpected end-of-file: failed to read 4 bytes");
+}
+
+TEST(light_mutex, construction_failure_is_reported) {
+    win32::faults::fail_next("InitializeCriticalSectionEx", 8);
+    EXPECT_THROW(
+        {
+            try {
+                concurrent::light_mutex m;
+            } catch (const exceptions::any_error& e) {
+                EXPECT_STREQ(e.what(), "light_mutex construction failed");
+                throw;
+            }
+        },
+        exceptions::any_error);
+    concurrent::light_mutex m;
+    concurrent::light_lock lock(m);
+}
+
+} // namespace
+} // namespace vyre
