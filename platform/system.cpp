@@ -240,6 +240,12 @@ HRESULT fail(DWORD code) {
     return HRESULT_FROM_WIN32(code);
 }
 
+// `folder` + '/' + `name`, with no doubled separator.
+std::string joined(std::string folder, const std::string& name) {
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    return folder + '/' + name;
+}
+
 std::optional<std::string> home_folder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         return std::string(home);
@@ -260,7 +266,7 @@ std::optional<std::string> documents_folder() {
     }
     auto home = home_folder();
     if (!home) return std::nullopt;
-    return *home + "/Documents";
+    return joined(*home, "Documents");
 }
 
 std::optional<std::string> host_name() {
@@ -313,11 +319,10 @@ HRESULT SHGetFolderPathAndSubDirW(const void*, int folder, const HANDLE&, DWORD,
         return fail(ERROR_PATH_NOT_FOUND);
     }
     std::string result = *documents;
-    while (result.size() > 1 && result.back() == '/') result.pop_back();
     if (sub_folder != nullptr && *sub_folder != L'\0') {
         std::string sub = narrow_text(sub_folder);
         std::replace(sub.begin(), sub.end(), '\\', '/');
-        result += '/' + sub;
+        result = joined(result, sub);
     }
     const std::wstring wide = wide_text(result);
     if (wide.size() >= MAX_PATH) {

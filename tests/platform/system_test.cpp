@@ -1,6 +1,8 @@
 #include "platform/system.h"
 
 #include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -76,9 +78,16 @@ TEST_F(documents, xdg_folder_wins_over_home) {
 TEST_F(documents, unset_home_uses_the_password_database) {
     scoped_env no_home{"HOME", std::nullopt};
     const auto path = result(CSIDL_PERSONAL | CSIDL_FLAG_DONT_VERIFY, L"");
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (found == nullptr) {
+        EXPECT_EQ(last, HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
+        return;
+    }
     EXPECT_EQ(last, S_OK);
-    EXPECT_EQ(path.filename(), "Documents");
-    EXPECT_TRUE(path.is_absolute());
+    EXPECT_EQ(path, std::filesystem::path(found->pw_dir) / "Documents");
 }
 
 TEST_F(documents, failures_set_the_last_error) {
