@@ -137,8 +137,9 @@ TEST(run_batch, a_batch_run_by_workers_ends_when_the_main_thread_has_run_the_exi
 }
 
 // Back-to-back batches of a small graph, re-armed in place or rebuilt, with both levels and
-// the exit task pinned to the main thread. Re-arming while a worker still releases
-// dependants would be a race on the graph's vectors and counts.
+// the exit task pinned to the main thread. Each middle node releases one more node after the
+// exit task, so workers are still inside the graph when the exit task has run: re-arming
+// then, before they are done, races on the graph's vectors and counts.
 TEST(run_batch, stress_many_batches_each_task_once_per_batch) {
     constexpr int k_batches = 10000;
     constexpr int k_middle = 6;
@@ -146,15 +147,21 @@ TEST(run_batch, stress_many_batches_each_task_once_per_batch) {
     bool loop = true;
     std::atomic<int> runs{0};
     auto exit = make_exit(loop);
-    auto root = std::make_shared<graph_node>([&] { ++runs; }, 1);
+    auto counted = [&](int priority) {
+        return std::make_shared<graph_node>([&] { ++runs; }, priority);
+    };
+    auto root = counted(1);
     std::vector<std::shared_ptr<graph_node>> middle;
+    std::vector<std::shared_ptr<graph_node>> late;
     for (int i = 0; i < k_middle; ++i) {
-        middle.push_back(std::make_shared<graph_node>([&] { ++runs; }, i % 2));
+        middle.push_back(counted(i % 2));
+        late.push_back(counted(0));
     }
     auto connect = [&] {
-        for (auto& node : middle) {
-            root->add_dependant(node);
-            node->add_dependant(exit);
+        for (int i = 0; i < k_middle; ++i) {
+            root->add_dependant(middle[i]);
+            middle[i]->add_dependant(exit);
+            middle[i]->add_dependant(late[i]);
         }
     };
     connect();
@@ -171,7 +178,7 @@ TEST(run_batch, stress_many_batches_each_task_once_per_batch) {
         ASSERT_EQ(exit->pending_count(), k_middle) << batch;
         run_batch(tools, roots, loop);
     }
-    EXPECT_EQ(runs, k_batches * (k_middle + 1));
+    EXPECT_EQ(runs, k_batches * (1 + 2 * k_middle));
     EXPECT_EQ(tools.sink().pending_count(), 0u);
 }
 
