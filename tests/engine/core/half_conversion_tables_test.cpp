@@ -60,7 +60,8 @@ TEST_F(half_tables, magnitudes_from_65536_become_infinity) {
         for (std::uint32_t mantissa : mantissas) {
             const std::uint32_t f = exponent << 23 | mantissa;
             ASSERT_EQ(tables.to_half(std::bit_cast<float>(f)), 0x7C00) << std::hex << f;
-            ASSERT_EQ(tables.to_half(std::bit_cast<float>(f | 0x80000000u)), 0xFC00) << std::hex << f;
+            ASSERT_EQ(tables.to_half(std::bit_cast<float>(f | 0x80000000u)), 0xFC00)
+                << std::hex << f;
         }
     }
     EXPECT_EQ(tables.to_half(std::numeric_limits<float>::infinity()), 0x7C00);
