@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/archive.h"
 #include "engine/core/io_errors.h"
 #include "engine/core/utf8.h"
 
@@ -19,6 +20,28 @@ std::string absolute_path(const std::wstring& path) {
     }
     // absolute() alone keeps "." and ".." elements; the lookup keys have none.
     return absolute.lexically_normal().generic_string();
+}
+
+bool file_exists(const std::wstring& path) {
+    std::string absolute;
+    try {
+        absolute = absolute_path(path);
+    } catch (const native_file_error&) {
+        return false;  // no absolute form (an empty path): nothing can be there
+    }
+    for (const archive* mounted : mounted_archives()) {
+        if (mounted->find_absolute(absolute) != nullptr) {
+            return true;
+        }
+    }
+    if (!loose_files_allowed) {
+        return false;
+    }
+    std::error_code error;
+    // A dangling link is something at the path too, so the link itself is asked.
+    const auto status = std::filesystem::symlink_status(std::filesystem::path(absolute), error);
+    return !error && status.type() != std::filesystem::file_type::not_found &&
+           status.type() != std::filesystem::file_type::none;
 }
 
 std::string ascii_lower(std::string text) {

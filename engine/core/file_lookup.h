@@ -13,6 +13,10 @@ extern std::atomic<bool> loose_files_allowed;
 // working folder cannot be read.
 std::string absolute_path(const std::wstring& path);
 
+// True when a mounted archive holds the path or, with loose files allowed, when anything
+// (file, folder or other object) exists there.
+bool file_exists(const std::wstring& path);
+
 // The same text with ASCII letters lower-cased; other bytes, UTF-8 included, stay as they are.
 std::string ascii_lower(std::string text);
 
