@@ -40,7 +40,7 @@ struct directory_record {
     std::uint64_t offset;
     std::uint64_t size;
     std::uint64_t compressed_size;
-    std::uint64_t end;
+    std::uint64_t end;  // of the bytes a stream over the entry reads
 };
 
 exceptions::any_error archive_error(const native_file_input_stream& file,
@@ -115,7 +115,9 @@ void archive::read_directory(const std::wstring& mount_root) {
         }
         record.offset = running;
         running += stride;
-        record.end = running;
+        // A compressed size of 0 marks a stored entry even in a compressed archive; its
+        // stream then reads `size` bytes from the file, which must be there too.
+        record.end = record.offset + (record.compressed_size != 0 ? record.compressed_size : record.size);
         records.push_back(std::move(record));
     }
 

@@ -219,6 +219,9 @@ INSTANTIATE_TEST_SUITE_P(table, bad_archive, ::testing::Values(
     bad_archive_case{"huge stored size", scrambled(directory_head(42, 1) + leb128(1) + "a" +
                                                    le32(0xFFFFFFFF)),
                      "Archive entry \"a\" lies outside the archive file", false},
+    bad_archive_case{"compressed size 0 with a huge size",
+                     scrambled(directory_head(43, 1) + leb128(1) + "a" + le32(0x2A564152) + le32(0)),
+                     "Archive entry \"a\" lies outside the archive file", false},
     bad_archive_case{"zlib stream truncated",
                      build_archive(43, {{"a", "hi", std::nullopt, hi_stream.substr(0, 6)}}),
                      "decompress() -5", true, true},

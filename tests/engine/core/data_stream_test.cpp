@@ -17,6 +17,8 @@ struct varint_case {
     std::uint32_t value;
 };
 
+void PrintTo(const varint_case& c, std::ostream* out) { *out << c.value; }
+
 class varint_read : public ::testing::TestWithParam<varint_case> {};
 
 TEST_P(varint_read, decodes_up_to_five_bytes_and_stops_at_the_last) {
@@ -70,6 +72,8 @@ struct string_case {
     std::size_t length;
     std::string prefix;
 };
+
+void PrintTo(const string_case& c, std::ostream* out) { *out << c.length << " bytes"; }
 
 class string_write : public ::testing::TestWithParam<string_case> {};
 

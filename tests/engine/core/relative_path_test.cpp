@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/utf8.h"
+
 namespace vyre {
 namespace {
 
@@ -10,6 +12,10 @@ struct relative_case {
     std::wstring from;
     std::wstring expected;
 };
+
+void PrintTo(const relative_case& c, std::ostream* out) {
+    *out << "\"" << to_utf8(c.expected) << "\"";
+}
 
 class relative_path_table : public ::testing::TestWithParam<relative_case> {};
 
