@@ -19,3 +19,15 @@ struct constant_buffer_ring_size {
 };
 
 } // namespace vyre::graphics
+
+namespace vyre {
+class globals;
+}
+
+namespace vyre::graphics {
+
+// The registered constant_buffer_ring_size. Throws graphics_error when none is registered
+// or it is below 1.
+int registered_ring_size(const globals& registry);
+
+} // namespace vyre::graphics
