@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/format.h"
+#include "engine/core/symbol_table.h"
 #include "engine/graphics/graphics_error.h"
 #include "engine/graphics/murmur_hash.h"
 #include "engine/graphics/pixel_format.h"
@@ -72,7 +73,8 @@ std::uint64_t input_layout_hash(const input_layout_desc& desc) {
     return murmur_hash_64a(image.data(), length, 0);
 }
 
-input_layout_desc_builder::input_layout_desc_builder(std::size_t reserve) {
+input_layout_desc_builder::input_layout_desc_builder(symbol_table& symbols, std::size_t reserve)
+    : m_symbols(&symbols) {
     m_desc.elements.reserve(reserve);
 }
 
@@ -81,6 +83,7 @@ void input_layout_desc_builder::add_element(const std::string& semantic_name,
     const auto bytes = static_cast<std::uint32_t>(bytes_per_pixel(format));
     input_element_desc element;
     element.semantic_name = semantic_name;
+    element.semantic_symbol = m_symbols->intern(semantic_name);
     element.semantic_index = semantic_index;
     element.format = format;
     element.input_slot = 0;

@@ -7,10 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/symbol.h"
+
+namespace vyre {
+class symbol_table;
+}
+
 namespace vyre::graphics {
 
 struct input_element_desc {
     std::string semantic_name;
+    symbol semantic_symbol{0, nullptr};
     std::uint32_t semantic_index = 0;
     std::uint32_t format = 0;
     std::uint32_t input_slot = 0;
@@ -36,10 +43,10 @@ inline constexpr std::size_t max_input_layout_image = 2048;
 // would exceed max_input_layout_image.
 std::uint64_t input_layout_hash(const input_layout_desc& desc);
 
-// Appends elements to stream 0 at consecutive offsets.
+// Appends elements to stream 0 at consecutive offsets, interning their names.
 class input_layout_desc_builder {
 public:
-    explicit input_layout_desc_builder(std::size_t reserve);
+    input_layout_desc_builder(symbol_table& symbols, std::size_t reserve);
 
     // Throws graphics_error for formats narrower than a byte.
     void add_element(const std::string& semantic_name, std::uint32_t semantic_index,
@@ -48,6 +55,7 @@ public:
     input_layout_desc build();
 
 private:
+    symbol_table* m_symbols;
     input_layout_desc m_desc;
 };
 

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/graphics_error.h"
+#include "engine/core/symbol_table.h"
 #include "engine/graphics/input_layout_desc.h"
 #include "engine/graphics/state_descs.h"
 
 namespace vyre::graphics {
 namespace {
 
+symbol_table& symbols() {
+    static symbol_table table;
+    return table;
+}
+
 TEST(input_layout_builder, lays_elements_out_one_after_another_in_stream_zero) {
-    input_layout_desc_builder builder(2);
+    input_layout_desc_builder builder(symbols(), 2);
     builder.add_element("POSITION", 0, 6);  // 12 bytes
     builder.add_element("COLOR", 0, 28);    // 4 bytes
     const input_layout_desc desc = builder.build();
@@ -21,10 +27,13 @@ TEST(input_layout_builder, lays_elements_out_one_after_another_in_stream_zero) {
     EXPECT_EQ(desc.elements[1].input_slot, 0u);
     EXPECT_EQ(desc.stream_count, 1u);
     EXPECT_EQ(desc.strides, (std::array<std::uint32_t, 4>{16, 0, 0, 0}));
+    EXPECT_EQ(desc.elements[0].semantic_symbol, symbols().intern("POSITION"));
+    EXPECT_EQ(desc.elements[1].semantic_symbol, symbols().intern("COLOR"));
+    EXPECT_EQ(desc.elements[1].semantic_symbol.table(), &symbols());
 }
 
 TEST(input_layout_builder, rejects_a_format_narrower_than_a_byte) {
-    input_layout_desc_builder builder(1);
+    input_layout_desc_builder builder(symbols(), 1);
     EXPECT_THROW(builder.add_element("POSITION", 0, 71), graphics_error);
 }
 
@@ -43,18 +52,18 @@ TEST_P(input_layout_hash_test, matches_independent_transcriptions) {
 INSTANTIATE_TEST_SUITE_P(
     goldens, input_layout_hash_test,
     ::testing::Values(
-        hash_case{"empty", [] { return input_layout_desc_builder(0).build(); },
+        hash_case{"empty", [] { return input_layout_desc_builder(symbols(), 0).build(); },
                   0x6097d7cef65aa5e7ULL},
         hash_case{"position",
                   [] {
-                      input_layout_desc_builder builder(1);
+                      input_layout_desc_builder builder(symbols(), 1);
                       builder.add_element("POSITION", 0, 6);
                       return builder.build();
                   },
                   0x394921b8d3ea08d7ULL},
         hash_case{"depth_layout",
                   [] {
-                      input_layout_desc_builder builder(3);
+                      input_layout_desc_builder builder(symbols(), 3);
                       builder.add_element("SV_Position", 0, 10);
                       builder.add_element("Normal", 0, 31);
                       builder.add_element("TexCoord", 0, 34);
@@ -64,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 input_layout_desc_builder one_element_named(std::size_t name_length) {
-    input_layout_desc_builder builder(1);
+    input_layout_desc_builder builder(symbols(), 1);
     builder.add_element(std::string(name_length, 'N'), 0, 28);
     return builder;
 }

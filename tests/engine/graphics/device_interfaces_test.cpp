@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/symbol_table.h"
 #include "engine/graphics/input_layout_desc.h"
 #include "engine/graphics/viewport.h"
 #include "tests/engine/graphics/support/recording_device.h"
 
 namespace vyre::graphics {
 namespace {
+
+symbol_table& symbols() {
+    static symbol_table table;
+    return table;
+}
 
 using testing::recorded_call;
 using testing::recording_device;
@@ -70,7 +76,7 @@ TEST_F(device_interfaces, contexts_know_their_device_and_kind) {
 }
 
 TEST_F(device_interfaces, base_create_input_layout_returns_one_empty_layout) {
-    input_layout_desc_builder builder(1);
+    input_layout_desc_builder builder(symbols(), 1);
     builder.add_element("POSITION", 0, 6);
     const input_layout_desc desc = builder.build();
     resource_factory& factory = *device.resource_factory();
