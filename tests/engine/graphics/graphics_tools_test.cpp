@@ -1,3 +1,6 @@
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/graphics/graphics_error.h"
@@ -84,6 +87,21 @@ TEST(resource_memory_statistics, adds_raise_the_peaks_and_subtracts_keep_them) {
     EXPECT_EQ(record.peak_bytes, 200u);
     EXPECT_EQ(record.count, 1u);
     EXPECT_EQ(record.peak_count, 2u);
+}
+
+TEST(resource_memory_statistics, adds_from_several_threads_are_all_counted) {
+    resource_memory_statistics statistics;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&statistics] {
+            for (int i = 0; i < 1000; ++i) statistics.add(resource_type::texture_2d, 3);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    const resource_memory_record record = statistics.record(resource_type::texture_2d);
+    EXPECT_EQ(record.count, 4000u);
+    EXPECT_EQ(record.current_bytes, 12000u);
+    EXPECT_EQ(record.peak_bytes, 12000u);
 }
 
 TEST(resource_memory_statistics, names_the_resource_types) {
