@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/graphics/sampler.h"
@@ -172,6 +174,23 @@ TEST_F(standard_states_test, the_texture_scaler_description_reuses_preset_24) {
     scaler.min_lod = -1000.0f;
     scaler.max_lod = 1000.0f;
     EXPECT_EQ(device.resource_factory()->get_sampler(scaler), states().sampler(4));
+}
+
+TEST(resource_factory_teardown, destroys_every_preset_sampler_through_the_device) {
+    testing::call_log log;
+    std::vector<std::string> created;
+    {
+        recording_device device({.teardown_log = &log});
+        for (const auto& call : device.log.named("create_sampler")) {
+            created.push_back(call.arguments.substr(call.arguments.find("-> ") + 3));
+        }
+    }
+    std::vector<std::string> destroyed;
+    for (const auto& call : log.named("destroy_sampler")) destroyed.push_back(call.arguments);
+    std::sort(created.begin(), created.end());
+    std::sort(destroyed.begin(), destroyed.end());
+    EXPECT_EQ(destroyed, created);
+    EXPECT_EQ(destroyed.size(), 9u);
 }
 
 } // namespace

@@ -147,7 +147,8 @@ std::shared_ptr<texture> recording_factory::load_texture(const std::filesystem::
 // ---- device ----------------------------------------------------------------------------
 
 recording_device::recording_device(recording_device_options options)
-    : m_feature_level(options.constant_buffer_offsets),
+    : m_teardown_log(options.teardown_log),
+      m_feature_level(options.constant_buffer_offsets),
       m_immediate(std::make_unique<recording_context>(*this, false)) {
     // Last: the factory's constructor creates the standard states through this device.
     m_factory = std::make_unique<recording_factory>(*this);
@@ -156,6 +157,7 @@ recording_device::recording_device(recording_device_options options)
 recording_device::~recording_device() {
     // The factory's caches destroy their samplers through this device.
     m_factory.reset();
+    if (m_teardown_log != nullptr) *m_teardown_log = log;
 }
 
 void* recording_device::next_handle() { return reinterpret_cast<void*>(++m_next_handle); }

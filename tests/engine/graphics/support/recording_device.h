@@ -122,6 +122,8 @@ private:
 
 struct recording_device_options {
     bool constant_buffer_offsets = true;
+    // Receives the device's log once the factory is gone, so tests can see the teardown.
+    call_log* teardown_log = nullptr;
 };
 
 class recording_device : public device {
@@ -190,6 +192,7 @@ public:
     std::vector<std::vector<const shader_input_source_collection*>> bound_inputs;
 
 private:
+    call_log* m_teardown_log;
     std::uintptr_t m_next_handle = 0;
     std::map<void*, std::vector<unsigned char>> m_buffers;
     resource_memory_statistics m_statistics;
