@@ -75,15 +75,15 @@ TEST(engine_thread, main_descriptor) {
     main_thread.join();
 }
 
-TEST(thread_index_allocator, hands_out_the_largest_returned_index_first) {
+TEST(thread_index_allocator, hands_out_the_smallest_returned_index_first) {
     thread_index_allocator allocator;
     for (std::uint64_t i = 0; i < 6; ++i) {
         EXPECT_EQ(allocator.acquire(), i);
     }
-    allocator.release(2);
     allocator.release(5);
-    EXPECT_EQ(allocator.acquire(), 5u);
+    allocator.release(2);
     EXPECT_EQ(allocator.acquire(), 2u);
+    EXPECT_EQ(allocator.acquire(), 5u);
     EXPECT_EQ(allocator.acquire(), 6u);
     EXPECT_EQ(allocator.next(), 7u);
 }
