@@ -1,0 +1,117 @@
+#include "engine/ui/kolvar_emulator.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <iostream>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <pugixml.hpp>
+
+#include "engine/core/exceptions.h"
+#include "engine/core/format.h"
+#include "engine/core/io_errors.h"
+#include "engine/core/utf8.h"
+#include "engine/ui/ui_log.h"
+#include "engine/ui/workload.h"
+
+namespace vyre::ui::debugging {
+namespace {
+
+std::string read_whole_file(const std::string& name) {
+    auto context = std::make_shared<exceptions::file_path_context>(from_utf8(name));
+    const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        throw native_file_error(errno, context);
+    }
+    struct closer {
+        int descriptor;
+        ~closer() { ::close(descriptor); }
+    } closing{descriptor};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        throw native_file_error(errno, context);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw native_file_error(EISDIR, context);
+    }
+    std::string text(static_cast<std::size_t>(status.st_size), '\0');
+    ssize_t got;
+    do {
+        got = ::read(descriptor, text.data(), text.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        throw native_file_error(errno, context);
+    }
+    if (static_cast<std::size_t>(got) != text.size()) {
+        throw eof_reached(text.size(), context);
+    }
+    return text;
+}
+
+// A result the workload produced must reach the file; losing it silently would report a
+// failed run as a success.
+void save_result(const std::string& text) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_string(text.c_str());
+    if (!parsed) {
+        throw exceptions::any_error(format_message("The workload result is not XML: %1% (offset %2%)",
+                                                   parsed.description(), parsed.offset));
+    }
+    if (!document.save_file(emulator_result_file)) {
+        throw exceptions::any_error(
+            format_message("Saving the workload result to \"%1%\" failed", emulator_result_file));
+    }
+}
+
+} // namespace
+
+kolvar_emulator::kolvar_emulator(std::string settings_file)
+    : m_settings_file(std::move(settings_file)) {}
+
+bool kolvar_emulator::should_stop() const { return m_finished; }
+
+void kolvar_emulator::work_extra() {}
+
+void kolvar_emulator::finish(workload& driven) {
+    driven.deinit();
+    m_finished = true;
+}
+
+void kolvar_emulator::run(workload& driven) {
+    if (!driven.apply_settings(read_whole_file(m_settings_file))) {
+        throw exceptions::any_error("Error parsing settings");
+    }
+    driven.init_synchronous();
+    if (driven.has_failed()) {
+        // The raised text carries no reason, and deinit detaches the debug log, so the
+        // reason is written down first.
+        const std::string reason = driven.error_message();
+        log_line("Initialisation failed: " + reason);
+        std::cerr << "Initialisation failed: " << reason << std::endl;
+        driven.deinit();
+        throw exceptions::any_error("workload::init()");
+    }
+    if (driven.is_cancelled()) {
+        finish(driven);
+        return;
+    }
+    driven.run();
+    if (driven.has_failed()) {
+        const std::string reason = driven.error_message();
+        driven.deinit();
+        throw exceptions::any_error("workload::run() " + reason);
+    }
+    if (driven.is_cancelled()) {
+        finish(driven);
+        return;
+    }
+    const workload_result result = driven.result();
+    if (!result.text.empty()) {
+        save_result(result.text);
+    }
+    finish(driven);
+}
+
+} // namespace vyre::ui::debugging

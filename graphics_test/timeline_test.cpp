@@ -1,0 +1,124 @@
+#include "graphics_test/timeline_test.h"
+
+#include <boost/lexical_cast.hpp>
+
+#include "engine/core/exceptions.h"
+#include "engine/core/format.h"
+#include "engine/core/utf8.h"
+#include "engine/ui/ui_log.h"
+#include "graphics_test/feature_configuration.h"
+#include "graphics_test/settings_readers.h"
+#include "platform/window_messages.h"
+
+namespace graphics_test {
+
+timeline_test::timeline_test(vyre::ui::settings_listener* listener)
+    : m_listener(listener), m_window_message(win32::RegisterWindowMessageW(L"QorvexTessarinMessage")) {}
+
+void timeline_test::init_synchronous() {
+    try {
+        initialise();
+    } catch (const std::exception& error) {
+        m_result.set_error(error.what());
+        m_failed = true;
+    } catch (...) {
+        m_result.set_error("Unknown exception");
+        m_failed = true;
+    }
+    if (m_failed) {
+        vyre::ui::log_line(m_result.detail);
+    }
+}
+
+void timeline_test::initialise() {
+    notify(progress::init_started);
+    const std::string archive = read_string_setting(m_settings, setting_xpath("ux_dat_path"), "");
+    if (m_listener != nullptr && !archive.empty()) {
+        m_listener->on_ux_dat_path(archive);
+    }
+    if (read_bool_setting(m_settings, setting_xpath("enable_debug_log"), false)) {
+        read_string_setting(m_settings, setting_xpath("log_path"), "");
+    }
+    m_run_settings = read_run_settings(m_settings);
+    load_feature_configuration();
+    throw vyre::exceptions::any_error("Graphics initialisation is not built yet.");
+}
+
+void timeline_test::load_feature_configuration() {
+    const std::filesystem::path file = m_run_settings.data_folder / "configs/pimberlo.xml";
+    pugi::xml_document configuration;
+    const pugi::xml_parse_result parsed = configuration.load_file(file.c_str());
+    if (!parsed) {
+        throw vyre::exceptions::any_error(
+            std::make_shared<vyre::exceptions::file_path_context>(vyre::from_utf8(file.string())),
+            vyre::format_message("%1% (offset %2%)", parsed.description(), parsed.offset));
+    }
+    configuration.select_node("//FeatureTest");
+    m_loading_screens = read_loading_screens(
+        configuration.select_node("//LoadingScreens").node(),
+        m_run_settings.initial_scene_loading_badge_path, m_run_settings.loading_badge_path,
+        m_run_settings.loading_screen_path);
+    m_stages = read_timeline_stages(configuration.select_node("//TimelineStages").node());
+    m_next_stage = 0;
+    check_stage_counts(m_stages, m_loading_screens, m_run_settings.draw_loading_screen);
+}
+
+void timeline_test::init() {}
+
+void timeline_test::run() {
+    m_cancelled = false;
+    notify(progress::run_started);
+    // Nothing is loaded after a failed, cancelled or missing "singleinit": the run fails
+    // instead of playing a stage that is not there.
+    if (!m_failed) {
+        m_result.set_error("No stage is loaded.");
+    }
+    m_failed = true;
+    m_result.text = zero_result_text;
+    notify(progress::stage_ended);
+}
+
+void timeline_test::deinit() {}
+
+void timeline_test::cancel() { m_cancelled = true; }
+
+bool timeline_test::is_cancelled() const { return m_cancelled; }
+
+bool timeline_test::has_failed() const { return m_failed; }
+
+vyre::ui::workload_result timeline_test::result() const { return m_result; }
+
+const char* timeline_test::error_message() const { return m_result.detail.c_str(); }
+
+// A refused document must not leave half its settings behind for a later "singleinit".
+void timeline_test::refuse_settings(const std::string& reason) {
+    m_settings.reset();
+    m_window_message_id = 0;
+    m_result.detail = reason;
+}
+
+bool timeline_test::apply_settings(const std::string& document) {
+    m_settings.reset();
+    const pugi::xml_parse_result parsed =
+        m_settings.load_buffer(document.data(), document.size(), pugi::parse_default,
+                               pugi::encoding_utf8);
+    if (!parsed) {
+        refuse_settings(vyre::format_message("%1% (offset %2%)", parsed.description(), parsed.offset));
+        return false;
+    }
+    try {
+        m_window_message_id = read_int_setting(m_settings, setting_xpath("window_message_id"), 0);
+    } catch (const boost::bad_lexical_cast& error) {
+        refuse_settings(error.what());
+        return false;
+    }
+    return true;
+}
+
+void timeline_test::notify(progress code) const {
+    win32::SendNotifyMessageW(win32::HWND_BROADCAST, m_window_message,
+                              static_cast<win32::WPARAM>(static_cast<std::intptr_t>(m_window_message_id)),
+                              static_cast<win32::LPARAM>(code));
+}
+
+} // namespace graphics_test

@@ -1,0 +1,72 @@
+#pragma once
+// The workload of this program: the Tessarin draw-call test.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "engine/ui/loading_screen_description.h"
+#include "engine/ui/settings_listener.h"
+#include "engine/ui/timeline_stage.h"
+#include "engine/ui/workload.h"
+#include "graphics_test/run_settings.h"
+#include "platform/types.h"
+
+namespace graphics_test {
+
+// What a failed or cancelled run reports.
+inline constexpr const char* zero_result_text =
+    "<workload_result>\n    <primary_result unit=\"FPS\">0</primary_result>\n</workload_result>";
+
+// Progress codes of the host notifications.
+enum class progress : int {
+    init_started = 0,
+    init_done = 1,
+    run_started = 2,
+    stage_ended = 3,
+    next_stage_loading = 4,
+    next_stage_loaded = 5,
+    next_stage_running = 6,
+    run_ended = 7,
+};
+
+class timeline_test : public vyre::ui::workload {
+public:
+    // The listener is not owned and may be null.
+    explicit timeline_test(vyre::ui::settings_listener* listener);
+
+    void init_synchronous() override;
+    void init() override;
+    void run() override;
+    void deinit() override;
+    void cancel() override;
+    bool is_cancelled() const override;
+    bool apply_settings(const std::string& document) override;
+    bool has_failed() const override;
+    vyre::ui::workload_result result() const override;
+    const char* error_message() const override;
+
+    int window_message_id() const { return m_window_message_id; }
+    win32::UINT window_message() const { return m_window_message; }
+
+private:
+    void initialise();
+    void load_feature_configuration();
+    void notify(progress code) const;
+    void refuse_settings(const std::string& reason);
+
+    vyre::ui::settings_listener* m_listener;
+    win32::UINT m_window_message;
+    pugi::xml_document m_settings;
+    int m_window_message_id = 0;
+    run_settings m_run_settings;
+    std::vector<vyre::ui::loading_screen_description> m_loading_screens;
+    std::vector<vyre::ui::timeline_stage> m_stages;
+    std::size_t m_next_stage = 0;
+    vyre::ui::workload_result m_result;
+    bool m_cancelled = false;
+    bool m_failed = false;
+};
+
+} // namespace graphics_test
