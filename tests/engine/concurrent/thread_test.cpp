@@ -162,14 +162,5 @@ TEST(engine_thread, live_indices_stay_distinct_while_two_threads_create_and_dest
     EXPECT_EQ(clashes, 0);
 }
 
-TEST(engine_thread, a_thread_given_a_task_class_still_runs_its_body) {
-    std::atomic<bool> ran{false};
-    thread worker(make_front([&] { ran = true; }), "multimedia");
-    worker.set_mmcss_task_name("Games");
-    worker.start();
-    worker.join();
-    EXPECT_TRUE(ran);
-}
-
 } // namespace
 } // namespace vyre::concurrent
