@@ -3,6 +3,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/core/logger.h"
+
 namespace vyre::graphics::testing {
 
 namespace {
@@ -148,6 +150,7 @@ std::shared_ptr<texture> recording_factory::load_texture(const std::filesystem::
 
 recording_device::recording_device(recording_device_options options)
     : m_teardown_log(options.teardown_log),
+      m_statistics(options.logger != nullptr ? *options.logger : logging::global_logger()),
       m_feature_level(options.constant_buffer_offsets),
       m_immediate(std::make_unique<recording_context>(*this, false)) {
     // Last: the factory's constructor creates the standard states through this device.
