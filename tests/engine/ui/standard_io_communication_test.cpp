@@ -1,5 +1,6 @@
 #include "engine/ui/standard_io_communication.h"
 
+#include <fcntl.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -276,7 +277,7 @@ TEST(process_watchdog_command, process_that_does_not_exist_answers_the_open_proc
 
 TEST(process_watchdog, sees_a_child_exit_before_and_after_it_is_reaped) {
     int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
+    ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
     const pid_t child = ::fork();
     if (child == 0) {
         char byte;
@@ -298,7 +299,7 @@ TEST(process_watchdog, sees_a_child_exit_before_and_after_it_is_reaped) {
 
 TEST(process_watchdog, a_watched_process_that_ends_stops_the_link) {
     int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
+    ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
     const pid_t runner = ::fork();
     if (runner == 0) {
         char byte;
