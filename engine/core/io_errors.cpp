@@ -22,6 +22,12 @@ std::string errno_text(int code) {
     return ::strerror_r(code, buffer, sizeof buffer);
 }
 
+io_exception::io_exception(const std::string& message,
+                           std::shared_ptr<const exceptions::context> context) {
+    set_message(message.c_str());
+    add_if_set(*this, std::move(context));
+}
+
 native_file_error::native_file_error(int code, std::shared_ptr<const exceptions::context> context) {
     set_message(errno_text(code).c_str());
     add_if_set(*this, std::move(context));

@@ -9,6 +9,11 @@
 namespace vyre {
 
 class io_exception : public exceptions::contextual_exception {
+public:
+    // A stream error of the engine's own, e.g. a malformed number in the data.
+    explicit io_exception(const std::string& message,
+                          std::shared_ptr<const exceptions::context> context = nullptr);
+
 protected:
     io_exception() = default;
 };

@@ -1,0 +1,33 @@
+#pragma once
+// A wake-up flag with an auto-reset event behind it: signalling a set flag costs one failed
+// compare-and-swap and no kernel call, and a signal that comes between an empty poll and the
+// wait is never lost.
+#include <atomic>
+#include <cstdint>
+
+#include "platform/handles.h"
+
+namespace vyre::concurrent {
+
+class light_binary_semaphore {
+public:
+    // Throws win32_error when the event cannot be made.
+    light_binary_semaphore();
+    ~light_binary_semaphore();
+    light_binary_semaphore(const light_binary_semaphore&) = delete;
+    light_binary_semaphore& operator=(const light_binary_semaphore&) = delete;
+
+    void signal();
+    // False when the event wait failed.
+    bool wait();
+
+    // How often signal() was called; lets tests see which threads a push wakes.
+    std::uint64_t signal_count() const { return m_signals.load(std::memory_order_relaxed); }
+
+private:
+    win32::HANDLE m_event;
+    std::atomic<std::uint16_t> m_flag{0};
+    std::atomic<std::uint64_t> m_signals{0};
+};
+
+} // namespace vyre::concurrent

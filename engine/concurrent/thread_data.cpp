@@ -1,0 +1,140 @@
+#include "engine/concurrent/thread_data.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "engine/concurrent/hazard_pointer_table.h"
+#include "engine/concurrent/thread.h"
+#include "engine/concurrent/thread_index_allocator.h"
+#include "engine/core/exceptions.h"
+
+namespace vyre::concurrent {
+namespace {
+
+thread_local std::unique_ptr<thread_data> t_record;
+
+} // namespace
+
+thread_data::thread_data(std::uint64_t index)
+    : m_index(index), m_free(k_node_class + 1), m_retired(k_node_class + 1) {
+    if (index >= hazard_pointer_table::k_threads) {
+        throw exceptions::any_error("Too many engine threads (limit 128)");
+    }
+    for (std::size_t k = 0; k < hazard_pointer_table::k_slots; ++k) {
+        m_hazards[k] = &hazard_pointer_table::slot(index, k);
+    }
+}
+
+thread_data::~thread_data() {
+    for (auto* slot : m_hazards) {
+        slot->store(nullptr);
+    }
+    for (std::size_t c = 0; c < m_retired.size(); ++c) {
+        scan(c);
+    }
+    for (auto& list : m_free) {
+        for (void* node : list) {
+            std::free(node);
+        }
+    }
+}
+
+thread_data& thread_data::get_or_create() {
+    if (!t_record) {
+        thread& owner = current_thread();
+        if (&owner == &main_thread && !on_process_main_thread()) {
+            throw exceptions::any_error(
+                "Only engine threads and the main thread may use the task system");
+        }
+        t_record = std::make_unique<thread_data>(owner.index());
+    }
+    return *t_record;
+}
+
+thread_data& thread_data::current() {
+    if (!t_record) {
+        throw exceptions::any_error("The calling thread has no task-system record");
+    }
+    return *t_record;
+}
+
+bool thread_data::exists() noexcept { return t_record != nullptr; }
+
+void thread_data::destroy_current() { t_record.reset(); }
+
+void* thread_data::allocate_node() {
+    auto& list = m_free[k_node_class];
+    if (!list.empty()) {
+        void* node = list.back();
+        list.pop_back();
+        ++m_reused;
+        return node;
+    }
+    void* node = std::malloc(k_node_size);
+    if (node == nullptr) {
+        throw std::bad_alloc();
+    }
+    ++m_allocated;
+    return node;
+}
+
+void thread_data::free_node(void* node) { release(k_node_class, node); }
+
+void thread_data::release(std::size_t size_class, void* node) {
+    auto& list = m_free[size_class];
+    if (list.size() < k_free_list_limit) {
+        list.push_back(node);
+    } else {
+        std::free(node);
+    }
+}
+
+void thread_data::retire(void* node) {
+    auto& list = m_retired[k_node_class];
+    list.push_back(node);
+    if (list.size() >= k_retire_threshold) {
+        scan(k_node_class);
+    }
+}
+
+void thread_data::scan(std::size_t size_class) {
+    if (size_class >= m_retired.size()) {
+        return;
+    }
+    ++m_scans;
+    m_scan_buffer.clear();
+    hazard_pointer_table::collect(thread_index_allocator::instance().next(), m_scan_buffer);
+    std::sort(m_scan_buffer.begin(), m_scan_buffer.end());
+    if (m_free.size() <= size_class) {
+        m_free.resize(size_class + 1);
+    }
+    auto& retired = m_retired[size_class];
+    for (std::size_t i = 0; i < retired.size();) {
+        if (std::binary_search(m_scan_buffer.begin(), m_scan_buffer.end(), retired[i])) {
+            ++i;
+            continue;
+        }
+        void* node = retired[i];
+        retired[i] = retired.back();
+        retired.pop_back();
+        release(size_class, node);
+    }
+}
+
+std::size_t thread_data::free_count(std::size_t size_class) const {
+    return size_class < m_free.size() ? m_free[size_class].size() : 0;
+}
+
+std::size_t thread_data::retired_count(std::size_t size_class) const {
+    return size_class < m_retired.size() ? m_retired[size_class].size() : 0;
+}
+
+void* allocate_node() { return thread_data::current().allocate_node(); }
+
+void free_node(void* node) { thread_data::current().free_node(node); }
+
+void retire(void* node) { thread_data::current().retire(node); }
+
+} // namespace vyre::concurrent

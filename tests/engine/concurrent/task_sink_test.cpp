@@ -1,0 +1,197 @@
+#include "engine/concurrent/thread_aware_task_sink.h"
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/concurrent/concurrency_tools.h"
+#include "engine/concurrent/task_dispatcher.h"
+#include "engine/concurrent/task_executer.h"
+#include "engine/concurrent/thread.h"
+#include "engine/core/exceptions.h"
+#include "platform/faults.h"
+#include "tests/engine/concurrent/test_support.h"
+
+namespace vyre::concurrent {
+namespace {
+
+using testing::lambda_task;
+using testing::make_front;
+using testing::make_pinned;
+using testing::make_task;
+
+std::vector<std::uint64_t> signals(const thread_aware_task_sink& sink) {
+    std::vector<std::uint64_t> counts;
+    for (std::size_t i = 0; i < sink.thread_count(); ++i) {
+        counts.push_back(sink.signal_count(i));
+    }
+    return counts;
+}
+
+TEST(task_sink, a_pinned_task_wakes_only_its_thread_an_unpinned_one_every_thread) {
+    thread_aware_task_sink sink(3);
+    sink.push(make_pinned(2, [] {}));
+    EXPECT_EQ(signals(sink), (std::vector<std::uint64_t>{0, 0, 1}));
+    sink.push(make_task([] {}));
+    EXPECT_EQ(signals(sink), (std::vector<std::uint64_t>{1, 1, 2}));
+    const std::shared_ptr<task> batch[] = {make_pinned(1, [] {}), make_pinned(1, [] {}),
+                                           make_pinned(2, [] {})};
+    sink.push(batch, 3);
+    EXPECT_EQ(signals(sink), (std::vector<std::uint64_t>{1, 2, 3}));
+    EXPECT_EQ(sink.pending_count(), 5u);
+    sink.stop();
+    EXPECT_EQ(sink.pending_count(), 0u);
+}
+
+TEST(task_sink, runs_the_higher_level_first_and_the_own_queue_before_the_shared_one) {
+    thread_aware_task_sink sink(1);
+    std::string order;
+    sink.push(make_task([&] { order += "shared0 "; }));
+    sink.push(make_pinned(0, [&] { order += "own0 "; }));
+    sink.push(std::make_shared<lambda_task>([&] { order += "shared1 "; }, 1));
+    sink.push(std::make_shared<lambda_task>([&] { order += "low "; }, -3));
+    while (sink.run_one(false)) {
+    }
+    EXPECT_EQ(order, "shared1 own0 shared0 low ");
+    EXPECT_EQ(sink.pending_count(), 0u);
+}
+
+TEST(task_sink, after_stop_nothing_runs_and_nothing_stays_pending) {
+    thread_aware_task_sink sink(2);
+    std::atomic<int> runs{0};
+    sink.push(make_task([&] { ++runs; }));
+    sink.stop();
+    EXPECT_TRUE(sink.stopped());
+    sink.push(make_task([&] { ++runs; }));
+    const std::shared_ptr<task> batch[] = {make_task([&] { ++runs; }),
+                                           make_pinned(1, [&] { ++runs; })};
+    sink.push(batch, 2);
+    EXPECT_FALSE(sink.run_one(false));
+    EXPECT_FALSE(sink.run_one(true));
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(sink.pending_count(), 0u);
+}
+
+TEST(task_sink, a_throwing_task_is_no_longer_pending_and_its_error_reaches_the_caller) {
+    thread_aware_task_sink sink(1);
+    sink.push(make_task([] { throw std::runtime_error("task failed"); }));
+    EXPECT_THROW(sink.run_one(false), std::runtime_error);
+    EXPECT_EQ(sink.pending_count(), 0u);
+    EXPECT_FALSE(sink.run_one(false));
+}
+
+TEST(task_sink, a_failed_semaphore_wait_returns_without_a_task) {
+    thread_aware_task_sink sink(1);
+    win32::faults::fail_next("WaitForSingleObjectEx", 6);
+    EXPECT_FALSE(sink.run_one(true));
+}
+
+TEST(task_sink, thread_indices_outside_the_sink_are_refused) {
+    thread_aware_task_sink sink(2);
+    EXPECT_THROW(sink.push(make_pinned(2, [] {})), exceptions::any_error);
+    const std::shared_ptr<task> batch[] = {make_task([] {}), make_pinned(5, [] {})};
+    EXPECT_THROW(sink.push(batch, 2), exceptions::any_error);
+    EXPECT_THROW(sink.push(std::make_shared<lambda_task>([] {}, 2)), exceptions::any_error);
+    EXPECT_EQ(sink.pending_count(), 0u);
+
+    // Engine threads of another pool may hold indices this sink does not serve.
+    thread_aware_task_sink small(1);
+    std::atomic<bool> refused{false};
+    thread other(make_front([&] {
+                     try {
+                         small.run_one(false);
+                     } catch (const exceptions::any_error&) {
+                         refused = true;
+                     }
+                 }),
+                 "other");
+    ASSERT_GE(other.index(), 1u);
+    other.start();
+    other.join();
+    EXPECT_TRUE(refused);
+}
+
+TEST(task_executer, reports_nothing_before_a_failure) {
+    thread_aware_task_sink sink(1);
+    task_executer executer(sink);
+    EXPECT_FALSE(executer.failed());
+    try {
+        executer.exception_message();
+        FAIL() << "no error";
+    } catch (const exceptions::any_error& e) {
+        EXPECT_STREQ(e.what(), "No exception has been thrown.");
+    }
+    EXPECT_THROW(executer.exception_type(), exceptions::any_error);
+}
+
+TEST(task_executer, keeps_the_first_of_two_failures_with_its_readable_type) {
+    task_dispatcher dispatcher(3, "failing");
+    auto& sink = dispatcher.sink();
+    const auto& executer = dispatcher.executer();
+    std::atomic<bool> second_started{false};
+    sink.push(make_task([&] {
+        second_started = true;
+        while (!executer.failed()) {
+            std::this_thread::yield();
+        }
+        throw std::logic_error("second");
+    }));
+    while (!second_started) {
+        std::this_thread::yield();
+    }
+    sink.push(make_task([] { throw std::runtime_error("first"); }));
+    while (!executer.failed()) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(executer.exception_type(), "std::runtime_error");
+    EXPECT_EQ(executer.exception_message(), "first");
+    EXPECT_TRUE(sink.stopped());
+}
+
+TEST(task_executer, a_non_standard_exception_is_unknown) {
+    thread_aware_task_sink sink(1);
+    task_executer executer(sink);
+    sink.push(make_task([] { throw 42; }));
+    executer.run();
+    EXPECT_EQ(executer.exception_type(), "unknown");
+    EXPECT_EQ(executer.exception_message(), "unknown");
+    EXPECT_TRUE(sink.stopped());
+}
+
+TEST(concurrency_tools, one_thread_means_no_workers) {
+    task_dispatcher dispatcher(1, "workers");
+    EXPECT_EQ(dispatcher.pool().size(), 0u);
+    std::thread::id ran_on;
+    dispatcher.sink().push(make_task([&] { ran_on = std::this_thread::get_id(); }));
+    EXPECT_TRUE(dispatcher.sink().run_one(false));
+    EXPECT_EQ(ran_on, std::this_thread::get_id());
+}
+
+TEST(concurrency_tools, names_its_workers_and_rejects_impossible_thread_counts) {
+    task_dispatcher dispatcher(3, "workers");
+    ASSERT_EQ(dispatcher.pool().size(), 2u);
+    EXPECT_EQ(dispatcher.pool().at(0).name(), "workers_thread_0");
+    EXPECT_EQ(dispatcher.pool().at(1).name(), "workers_thread_1");
+    EXPECT_THROW(graphics::concurrency_tools(0), exceptions::any_error);
+    EXPECT_THROW(graphics::concurrency_tools(129), exceptions::any_error);
+}
+
+TEST(concurrency_tools, workers_run_every_task_pushed_from_several_levels) {
+    graphics::concurrency_tools tools(4);
+    std::atomic<int> runs{0};
+    constexpr int k_tasks = 20000;
+    for (int i = 0; i < k_tasks; ++i) {
+        tools.sink().push(std::make_shared<lambda_task>([&] { ++runs; }, i % 2));
+    }
+    while (tools.sink().pending_count() != 0) {
+        tools.sink().run_one(false);
+    }
+    EXPECT_EQ(runs, k_tasks);
+}
+
+} // namespace
+} // namespace vyre::concurrent

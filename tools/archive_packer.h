@@ -1,0 +1,40 @@
+#pragma once
+// Writes the engine's data archive: a scrambled directory, then the entries' data, stored
+// (version 42) or zlib-compressed (version 43). Output is deterministic: entries sorted by
+// name bytes, a fixed compression level, no time stamps.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/output_stream.h"
+
+namespace vyre::tools {
+
+struct archive_file {
+    std::string name;  // UTF-8, '/' separators, relative to the mount root
+    std::vector<char> content;
+};
+
+// Checks every name (see archive_entry_names.h), sorts the files by name and writes the
+// archive. Raises any_error for a bad name, a file or compressed entry of 4 GiB or more,
+// or 2^32 entries or more.
+void write_archive(output_stream& out, std::uint32_t version, std::vector<archive_file> files);
+
+// The files of `inputs` (files, and folders searched recursively), named by their path
+// relative to `root`, with their contents. Inputs outside the root are refused.
+std::vector<archive_file> collect_archive_files(const std::wstring& root,
+                                                const std::vector<std::wstring>& inputs);
+
+struct pack_request {
+    std::wstring root;
+    std::vector<std::wstring> inputs;
+    std::uint32_t version = 0;
+    std::wstring output;
+};
+
+// Collects and writes the archive to a temporary file beside the output, then renames it
+// over the output, so a failed pack never leaves a partial archive where the engine would
+// mount it.
+void pack_archive(const pack_request& request);
+
+} // namespace vyre::tools

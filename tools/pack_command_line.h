@@ -1,0 +1,26 @@
+#pragma once
+// The command line of pack_archive.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tools/archive_packer.h"
+
+namespace vyre::tools {
+
+struct pack_command {
+    bool help = false;
+    pack_request request;
+};
+
+// Raises any_error with a usage message for unknown options, missing values or inputs.
+pack_command parse_pack_command_line(const std::vector<std::string>& arguments);
+
+std::string pack_usage();
+
+// Runs the tool: 0 on success, 1 when packing failed, 2 for a bad command line. Errors go
+// to `errors` as one line each.
+int run_pack_command_line(const std::vector<std::string>& arguments, std::ostream& output,
+                          std::ostream& errors);
+
+} // namespace vyre::tools
