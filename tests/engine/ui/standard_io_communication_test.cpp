@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/logger.h"
 #include "engine/core/win32_error.h"
 #include "engine/ui/host_line.h"
 #include "tests/engine/ui/scripted_workload.h"
@@ -112,6 +113,24 @@ TEST(standard_io_communication, end_of_input_stops_the_link) {
     link.run(driven);
     EXPECT_TRUE(link.should_stop());
     EXPECT_EQ(out.str(), "500 Status\n");
+}
+
+class capturing_listener : public logging::log_listener {
+public:
+    void write(const logging::log_entry& entry) override { messages.push_back(entry.message); }
+    std::vector<std::string> messages;
+};
+
+TEST(standard_io_communication, logs_every_line_received_and_sent) {
+    auto listener = std::make_shared<capturing_listener>();
+    logging::global_logger().attach(listener);
+    scripted_workload driven;
+    converse(driven, "status\nsettings_begin\nsettings_more <a/>\nsettings_end\n");
+    logging::global_logger().detach(listener);
+    EXPECT_EQ(listener->messages,
+              (std::vector<std::string>{"in: status", "Command: status", "500 Status", "in: settings_begin",
+                                        "Command: settings_begin", "in: settings_more <a/>",
+                                        "in: settings_end", "900 SettingsOK", "Host input ended."}));
 }
 
 TEST(standard_io_communication, over_long_line_is_unknown_and_reading_goes_on) {
