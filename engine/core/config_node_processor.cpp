@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 
 #include "engine/core/exceptions.h"
 #include "engine/core/file_input_stream.h"
