@@ -7,8 +7,8 @@ constexpr char32_t k_replacement = 0xFFFD;
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// The second byte's range depends on the lead byte; this rules out overlong forms,
-// surrogates and values above U+10FFFF.
+// The valid range of the second byte depends on the first (Unicode table 3-7): this is what
+// rules out overlong forms, surrogates and values above U+10FFFF.
 bool second_byte_ok(unsigned char lead, unsigned char byte) {
     switch (lead) {
     case 0xE0: return byte >= 0xA0 && byte <= 0xBF;
@@ -27,9 +27,12 @@ int sequence_length(unsigned char lead) {
     return 0;
 }
 
+// Decodes one code point at `pos` and advances past it, or past the maximal invalid
+// subpart, which decodes as U+FFFD.
 char32_t decode_one(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos++]);
+    const auto lead = static_cast<unsigned char>(text[pos]);
     const int length = sequence_length(lead);
+    ++pos;
     if (length == 1) return lead;
     if (length == 0) return k_replacement;
     char32_t value = lead & (0xFF >> (length + 1));
@@ -47,30 +50,39 @@ void encode_one(char32_t value, std::string& out) {
     if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) value = k_replacement;
     if (value < 0x80) {
         out += static_cast<char>(value);
-        return;
-    }
-    const int length = value < 0x800 ? 2 : value < 0x10000 ? 3 : 4;
-    static constexpr unsigned char k_lead[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    out += static_cast<char>(k_lead[length] | (value >> (6 * (length - 1))));
-    for (int shift = 6 * (length - 2); shift >= 0; shift -= 6) {
-        out += static_cast<char>(0x80 | ((value >> shift) & 0x3F));
+    } else if (value < 0x800) {
+        out += static_cast<char>(0xC0 | (value >> 6));
+        out += static_cast<char>(0x80 | (value & 0x3F));
+    } else if (value < 0x10000) {
+        out += static_cast<char>(0xE0 | (value >> 12));
+        out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (value & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (value >> 18));
+        out += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (value & 0x3F));
     }
 }
 
 } // namespace
 
-std::string narrow_text(std::wstring_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const wchar_t c : text) encode_one(static_cast<char32_t>(c), out);
-    return out;
-}
-
 std::wstring wide_text(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());
     std::size_t pos = 0;
-    while (pos < text.size()) out += static_cast<wchar_t>(decode_one(text, pos));
+    while (pos < text.size()) {
+        out += static_cast<wchar_t>(decode_one(text, pos));
+    }
+    return out;
+}
+
+std::string narrow_text(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const wchar_t c : text) {
+        encode_one(static_cast<char32_t>(c), out);
+    }
     return out;
 }
 

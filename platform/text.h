@@ -1,6 +1,6 @@
 #pragma once
 // Wide <-> UTF-8 text for the names the layer hands to POSIX (paths, the host name).
-// The engine has its own conversion; the layer sits below the engine, so it cannot use it.
+// The engine's vyre::from_utf8 / to_utf8 are these same conversions.
 // Invalid input never fails: each maximal invalid subpart becomes U+FFFD.
 #include <string>
 #include <string_view>
