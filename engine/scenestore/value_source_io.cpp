@@ -19,12 +19,6 @@
 
 namespace vyre::scenestore {
 
-void throw_no_file_form_for_double() {
-    throw exceptions::any_error("No type id defined for " +
-                                type_name(typeid(constant_value_source<double>)) +
-                                ", in animatable_value_source_base");
-}
-
 namespace {
 
 using creator = std::function<std::shared_ptr<animatable_value_source_base>()>;
