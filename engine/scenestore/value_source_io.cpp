@@ -159,6 +159,12 @@ std::shared_ptr<animatable_value_source_base> read_animatable_value_source(
             add_chunk_path_context(error, context);
         }
         throw;
+    } catch (...) {
+        // No context to carry the path: forget it, so that no later error picks it up.
+        if (nesting.outermost()) {
+            context.error_path.reset();
+        }
+        throw;
     }
 }
 
