@@ -1,7 +1,7 @@
 #include "engine/scenestore/value_source_io.h"
 
 #include <functional>
-#include <map>
+#include <vector>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
