@@ -74,6 +74,7 @@ public:
     framebuffer_cache& framebuffers() { return *m_cache; }
     const render_pass_set& passes() const { return m_passes; }
     native_memory_utility& memory() { return *m_memory; }
+    graphics::device& owner() { return m_owner; }
 
 private:
     vulkan_environment* m_vulkan;
