@@ -195,6 +195,7 @@ std::uint32_t bytes_per_pixel(VkFormat format) { return format == VK_FORMAT_D16_
 std::vector<std::uint8_t> read_pixels(const vulkan_environment& vulkan, vulkan_texture& texture) {
     const VkDevice device = vulkan.device();
     const VkExtent3D extent = texture.description.extent;
+    const VkImageLayout old_layout = texture.layout;
     const VkDeviceSize size =
         VkDeviceSize{extent.width} * extent.height * bytes_per_pixel(texture.description.format);
 
@@ -228,6 +229,8 @@ std::vector<std::uint8_t> read_pixels(const vulkan_environment& vulkan, vulkan_t
     region.imageExtent = {extent.width, extent.height, 1};
     vkCmdCopyImageToBuffer(commands, texture.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, buffer, 1,
                            &region);
+    // Back to where the image was, so that it can be presented or drawn into again.
+    if (old_layout != VK_IMAGE_LAYOUT_UNDEFINED) transition_image(commands, texture, old_layout);
     end_command_buffer(commands);
     VkSubmitInfo submit{};
     submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;

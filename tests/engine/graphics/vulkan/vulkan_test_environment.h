@@ -98,7 +98,7 @@ std::unique_ptr<test_target> make_depth_target(core_environment& environment,
 void destroy_target(core_environment& environment, test_target& target);
 
 // The image's bytes, row after row, read through a buffer once all queued work is done.
-// The image is left in the transfer-source layout.
+// The image is left in its layout, or in the transfer-source layout when it had none.
 std::vector<std::uint8_t> read_pixels(const vulkan_environment& vulkan, vulkan_texture& texture);
 
 // Fails the test with every validation error logged from its start to the end of its
