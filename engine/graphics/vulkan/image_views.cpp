@@ -33,9 +33,9 @@ std::unique_ptr<vulkan_view> create_render_target_view(VkDevice m_native_device,
 
 std::unique_ptr<vulkan_view> create_depth_stencil_view(VkDevice m_native_device,
                                                        vulkan_texture& texture) {
-    // A 2D view holds one layer.
-    const VkImageViewCreateInfo view_info = view_info_for(
-        texture, {VK_IMAGE_ASPECT_DEPTH_BIT, 0, texture.description.mipLevels, 0, 1});
+    // A framebuffer attachment is one level of one layer.
+    const VkImageViewCreateInfo view_info =
+        view_info_for(texture, {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 1, 0, 1});
     auto native_dsv = std::make_unique<vulkan_view>();
     native_dsv->kind = view_kind::depth_stencil;
     native_dsv->texture = &texture;

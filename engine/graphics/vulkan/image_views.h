@@ -12,7 +12,7 @@ namespace vyre::graphics::vulkan {
 // Colour aspect, mip 0, one level, one layer.
 std::unique_ptr<vulkan_view> create_render_target_view(VkDevice m_native_device,
                                                        vulkan_texture& texture);
-// Depth aspect over every level and layer.
+// Depth aspect, mip 0, one level, one layer.
 std::unique_ptr<vulkan_view> create_depth_stencil_view(VkDevice m_native_device,
                                                        vulkan_texture& texture);
 void destroy_image_view(VkDevice device, vulkan_view& view);

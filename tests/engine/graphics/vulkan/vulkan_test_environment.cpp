@@ -1,5 +1,7 @@
 #include "tests/engine/graphics/vulkan/vulkan_test_environment.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +53,17 @@ void log_capture::clear() { m_listener->clear(); }
 
 void use_lavapipe() {
     setenv("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
+    // The loader unloads driver and layers with the instance; kept mapped, what they leak
+    // at exit is reported under their own names, which the leak suppressions match.
+    static const bool kept = [] {
+        for (const char* library : {"/usr/lib/x86_64-linux-gnu/libvulkan_lvp.so",
+                                    "libVkLayer_khronos_validation.so",
+                                    "libVkLayer_MESA_device_select.so"}) {
+            dlopen(library, RTLD_NOW | RTLD_NODELETE);
+        }
+        return true;
+    }();
+    (void)kept;
     // Mesa complains on stderr without it; the test home lies inside the build tree.
     if (const char* home = std::getenv("HOME")) setenv("XDG_RUNTIME_DIR", home, 0);
 }
