@@ -2,7 +2,8 @@
 // same work in the same run:
 // - push_run: one thread pushes a task and runs it, over and over;
 // - graph: one batch of a fan-out graph (root -> N tasks -> exit task) over 1 to 8 threads,
-//   the main thread included, with empty tasks and with a little work in each.
+//   the main thread included, with empty tasks and with a little (256) or more (4096)
+//   steps of work in each.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -239,12 +240,12 @@ BENCHMARK(push_run_sink);
 BENCHMARK(push_run_mutex_queue);
 BENCHMARK(graph_sink)
     ->ArgNames({"threads", "work"})
-    ->ArgsProduct({{1, 2, 4, 8}, {0, 256}})
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 256, 4096}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(graph_mutex_queue)
     ->ArgNames({"threads", "work"})
-    ->ArgsProduct({{1, 2, 4, 8}, {0, 256}})
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 256, 4096}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
