@@ -8,6 +8,8 @@
 #include "engine/core/exceptions.h"
 #include "engine/core/file_lookup.h"
 #include "engine/core/format.h"
+#include "engine/core/indent_scope.h"
+#include "engine/core/logger.h"
 #include "engine/core/native_file_input_stream.h"
 #include "engine/core/utf8.h"
 
@@ -71,6 +73,8 @@ std::string archive_mount_prefix(const std::wstring& mount_root) {
 
 archive::archive(std::wstring path, const std::wstring& mount_root)
     : m_path(from_utf8(absolute_path(path))) {
+    logging::log("Opening archive " + to_utf8(m_path));
+    const logging::indent_scope indented;
     read_directory(mount_root);
     auto& list = mounted_archives();
     m_node = list.insert(list.end(), this);
