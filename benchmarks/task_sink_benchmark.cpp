@@ -178,11 +178,16 @@ void per_task(benchmark::State& state, std::int64_t tasks_per_iteration) {
 void push_run_sink(benchmark::State& state) {
     thread_aware_task_sink sink(1);
     const std::shared_ptr<task> pushed = std::make_shared<empty_task>();
+    const thread_data& record = thread_data::current();
+    const auto allocated_before = record.nodes_allocated();
     for (auto _ : state) {
         sink.push(pushed);
         sink.run_one(false);
     }
     per_task(state, 1);
+    // Nodes come back to this thread's free list, so none is allocated once it holds some.
+    state.counters["node_mallocs"] =
+        static_cast<double>(record.nodes_allocated() - allocated_before);
 }
 
 void push_run_mutex_queue(benchmark::State& state) {
