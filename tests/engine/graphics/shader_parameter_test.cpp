@@ -247,8 +247,8 @@ TEST_F(parameter_notifications, a_destroyed_parameter_is_no_longer_reached) {
 
 TEST_F(parameter_notifications, a_copy_shares_the_source_and_follows_the_node) {
     auto original = make(node);
+    change_counter copy_counter;  // outlives the copy, which notifies it when destroyed
     parameter<float> copy(*original);
-    change_counter copy_counter;
     copy.value_changed_observable().add(copy_counter);
     EXPECT_EQ(copy.source(), original->source());
     EXPECT_EQ(copy.node(), original->node());
@@ -264,8 +264,8 @@ TEST_F(parameter_notifications, a_copy_shares_the_source_and_follows_the_node) {
 
 TEST_F(parameter_notifications, a_copy_outlives_its_original) {
     auto original = make(node);
+    change_counter copy_counter;  // outlives the copy, which notifies it when destroyed
     parameter<float> copy(*original);
-    change_counter copy_counter;
     copy.value_changed_observable().add(copy_counter);
     original.reset();
     EXPECT_EQ(counter.count, 1);
