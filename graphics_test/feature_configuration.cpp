@@ -8,7 +8,7 @@
 
 #include "engine/core/exceptions.h"
 #include "engine/core/format.h"
-#include "engine/ui/ui_log.h"
+#include "engine/core/logger.h"
 
 namespace graphics_test {
 namespace {
@@ -95,8 +95,8 @@ std::vector<vyre::ui::loading_screen_description> read_loading_screens(
         d.image_path = !image.empty() ? image : value("LoadingScreenPath", [&] {
             return element_text(entry, "LoadingScreenPath");
         });
-        vyre::ui::log_line("loading_screen_path: " + d.image_path);
-        vyre::ui::log_line("loading_screen_badge_path: " + d.badge_path);
+        vyre::logging::log("loading_screen_path: " + d.image_path);
+        vyre::logging::log("loading_screen_badge_path: " + d.badge_path);
         d.progress_bar_path =
             value("LoadingBarPath", [&] { return element_text(entry, "LoadingBarPath"); });
         d.progress_bar_tick_count = value("ProgressBarTickCount", [&] {

@@ -5,18 +5,19 @@
 
 namespace graphics_test {
 
-int platform_from_name(const std::string& name) {
+vyre::graphics::platform platform_from_name(const std::string& name) {
+    using vyre::graphics::platform;
     if (name == "dx11") {
-        return 1;
+        return platform::directx11;
     }
     if (name == "dx11_1") {
-        return 2;
+        return platform::directx11_1;
     }
     if (name == "dx12") {
-        return 3;
+        return platform::directx12;
     }
     if (name == "vulkan") {
-        return 0;
+        return platform::vulkan;
     }
     throw vyre::exceptions::any_error("No such platform type");
 }

@@ -7,12 +7,14 @@
 
 #include <pugixml.hpp>
 
+#include "engine/graphics/platform.h"
+
 namespace graphics_test {
 
 struct run_settings {
     std::string workload_name = "Pimberlo";
     bool enable_window_mode = false;
-    int platform = 1;
+    vyre::graphics::platform platform = vyre::graphics::platform::directx11;
     bool use_warp = false;
     bool use_refrast = false;
     bool debug_api = false;
@@ -43,9 +45,9 @@ struct run_settings {
     bool debug_layer() const { return debug_api || debug_d3d; }
 };
 
-// "dx11" 1, "dx11_1" 2, "dx12" 3, "vulkan" 0, compared whole and case-sensitive; anything
-// else raises any_error "No such platform type".
-int platform_from_name(const std::string& name);
+// "dx11", "dx11_1", "dx12" or "vulkan", compared whole and case-sensitive; anything else
+// raises any_error "No such platform type".
+vyre::graphics::platform platform_from_name(const std::string& name);
 
 // Reads the settings from workload_name to loading_badge_path in their fixed order, so
 // the first conversion error is the one reported.

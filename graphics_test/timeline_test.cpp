@@ -4,8 +4,9 @@
 
 #include "engine/core/exceptions.h"
 #include "engine/core/format.h"
+#include "engine/core/load_xml_file.h"
 #include "engine/core/utf8.h"
-#include "engine/ui/ui_log.h"
+#include "engine/core/logger.h"
 #include "graphics_test/feature_configuration.h"
 #include "graphics_test/settings_readers.h"
 #include "platform/window_messages.h"
@@ -13,7 +14,10 @@
 namespace graphics_test {
 
 timeline_test::timeline_test(vyre::ui::settings_listener* listener)
-    : m_listener(listener), m_window_message(win32::RegisterWindowMessageW(L"QorvexTessarinMessage")) {}
+    : m_listener(listener), m_window_message(win32::RegisterWindowMessageW(L"QorvexTessarinMessage")) {
+    m_registry.set<vyre::symbol_table>(&m_symbols);
+    m_registry.set<vyre::profiler>(&m_profiler);
+}
 
 void timeline_test::init_synchronous() {
     try {
@@ -26,7 +30,7 @@ void timeline_test::init_synchronous() {
         m_failed = true;
     }
     if (m_failed) {
-        vyre::ui::log_line(m_result.detail);
+        vyre::logging::log(m_result.detail);
     }
 }
 
@@ -40,6 +44,8 @@ void timeline_test::initialise() {
         read_string_setting(m_settings, setting_xpath("log_path"), "");
     }
     m_run_settings = read_run_settings(m_settings);
+    m_platform = m_run_settings.platform;
+    m_registry.set<vyre::graphics::platform>(&m_platform);
     load_feature_configuration();
     throw vyre::exceptions::any_error("Graphics initialisation is not built yet.");
 }
@@ -47,10 +53,11 @@ void timeline_test::initialise() {
 void timeline_test::load_feature_configuration() {
     const std::filesystem::path file = m_run_settings.data_folder / "configs/pimberlo.xml";
     pugi::xml_document configuration;
-    const pugi::xml_parse_result parsed = configuration.load_file(file.c_str());
+    const std::wstring path = vyre::from_utf8(file.string());
+    const pugi::xml_parse_result parsed = vyre::load_xml_file(configuration, path);
     if (!parsed) {
         throw vyre::exceptions::any_error(
-            std::make_shared<vyre::exceptions::file_path_context>(vyre::from_utf8(file.string())),
+            std::make_shared<vyre::exceptions::file_path_context>(path),
             vyre::format_message("%1% (offset %2%)", parsed.description(), parsed.offset));
     }
     configuration.select_node("//FeatureTest");

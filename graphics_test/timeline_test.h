@@ -6,6 +6,10 @@
 
 #include <pugixml.hpp>
 
+#include "engine/core/globals.h"
+#include "engine/core/profiler.h"
+#include "engine/core/symbol_table.h"
+#include "engine/graphics/platform.h"
 #include "engine/ui/loading_screen_description.h"
 #include "engine/ui/settings_listener.h"
 #include "engine/ui/timeline_stage.h"
@@ -48,6 +52,7 @@ public:
     const char* error_message() const override;
 
     int window_message_id() const { return m_window_message_id; }
+    const vyre::globals& registry() const { return m_registry; }
     win32::UINT window_message() const { return m_window_message; }
 
 private:
@@ -56,9 +61,14 @@ private:
     void notify(progress code) const;
     void refuse_settings(const std::string& reason);
 
+    // Declared first, so they are released last.
+    pugi::xml_document m_settings;
+    vyre::globals m_registry;
+    vyre::symbol_table m_symbols;
+    vyre::dummy_profiler m_profiler;
+    vyre::graphics::platform m_platform = vyre::graphics::platform::directx11;
     vyre::ui::settings_listener* m_listener;
     win32::UINT m_window_message;
-    pugi::xml_document m_settings;
     int m_window_message_id = 0;
     run_settings m_run_settings;
     std::vector<vyre::ui::loading_screen_description> m_loading_screens;

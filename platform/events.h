@@ -2,6 +2,7 @@
 // Events: manual-reset (stays signalled until reset, wakes every waiter) or auto-reset
 // (a successful wait clears it, SetEvent wakes one waiter).
 #include "platform/handles.h"
+#include "platform/sync.h" // SYNCHRONIZE, the access right every wait needs
 
 namespace win32 {
 

@@ -21,7 +21,8 @@ public:
     // False when the event wait failed.
     bool wait();
 
-    // How often signal() was called; lets tests see which threads a push wakes.
+    // How often a signal found the flag clear and set the event: the wake-ups delivered.
+    // Lets tests see which threads a push wakes.
     std::uint64_t signal_count() const { return m_signals.load(std::memory_order_relaxed); }
 
 private:

@@ -8,6 +8,17 @@
 
 namespace vyre::concurrent {
 
+// Memory order: everything is sequentially consistent except three kinds of stores that need
+// no more than release, which matters because a sequentially consistent store is a full
+// barrier on x86:
+// - fields of a node not yet published (the publishing compare-and-swap releases them);
+// - back links (a reader acquires the link before it uses the node, and the node's fields
+//   were written before the writer of the link could see the node);
+// - clearing a hazard slot (the reads it guarded only have to happen before the scanner that
+//   sees the slot empty frees the node).
+// Publishing a hazard slot stays sequentially consistent: the re-read that validates it must
+// not be ordered before it.
+//
 // Nodes live in raw storage of the thread records' node lists. Only the value needs its
 // destructor, and it is emptied before a node is retired or freed, so storage is reused by
 // constructing a new node over it.
@@ -77,13 +88,13 @@ void lock_free_queue::push(std::shared_ptr<task> value) {
     auto& guard = record.hazard(0);
     for (;;) {
         node* tail = load_guarded(m_tail, guard);
-        added->next.store(tail);
+        added->next.store(tail, std::memory_order_relaxed);
         if (m_tail.compare_exchange_strong(tail, added)) {
-            tail->prev.store(added);
+            tail->prev.store(added, std::memory_order_release);
             break;
         }
     }
-    guard.store(nullptr);
+    guard.store(nullptr, std::memory_order_release);
 }
 
 bool lock_free_queue::pop(std::shared_ptr<task>& out) {
@@ -98,7 +109,7 @@ bool lock_free_queue::pop(std::shared_ptr<task>& out) {
         node* tail = m_tail.load();
         if (head->dummy.load()) {
             if (head == tail) {
-                head_guard.store(nullptr);
+                head_guard.store(nullptr, std::memory_order_release);
                 return false;
             }
             node* newer = head->prev.load();
@@ -108,7 +119,7 @@ bool lock_free_queue::pop(std::shared_ptr<task>& out) {
             }
             node* expected = head;
             if (m_head.compare_exchange_strong(expected, newer)) {
-                head_guard.store(nullptr);
+                head_guard.store(nullptr, std::memory_order_release);
                 record.retire(head);
             }
             continue;
@@ -120,12 +131,12 @@ bool lock_free_queue::pop(std::shared_ptr<task>& out) {
                 node* dummy = make_node<node>(record, nullptr, true, tail);
                 node* expected = tail;
                 if (m_tail.compare_exchange_strong(expected, dummy)) {
-                    tail->prev.store(dummy);
+                    tail->prev.store(dummy, std::memory_order_release);
                 } else {
                     record.free_node(dummy);
                 }
             }
-            tail_guard.store(nullptr);
+            tail_guard.store(nullptr, std::memory_order_release);
             continue;
         }
         node* newer = head->prev.load();
@@ -138,7 +149,7 @@ bool lock_free_queue::pop(std::shared_ptr<task>& out) {
             // Only the winner of the head touches the value.
             out = std::move(head->value);
             m_count.fetch_sub(1);
-            head_guard.store(nullptr);
+            head_guard.store(nullptr, std::memory_order_release);
             record.retire(head);
             return true;
         }
@@ -160,10 +171,10 @@ void lock_free_queue::fix_list(thread_data& record, node* tail, node* head) {
         if (m_head.load() != head) {
             break;
         }
-        older->prev.store(current);
+        older->prev.store(current, std::memory_order_release);
         current = older;
     }
-    walk_guard.store(nullptr);
+    walk_guard.store(nullptr, std::memory_order_release);
 }
 
 } // namespace vyre::concurrent

@@ -19,7 +19,7 @@ std::string exception_type_name(const std::exception& e) {
     return status == 0 && readable ? std::string(readable.get()) : std::string(mangled);
 }
 
-task_executer::task_executer(task_sink& sink) : m_task_sink(&sink) {}
+task_executer::task_executer(task_sink& sink) : m_task_sink(&sink) { VYRE_CHECK(m_task_sink); }
 
 void task_executer::run() {
     int polls = 0;

@@ -6,6 +6,8 @@
 #include "engine/concurrent/thread_data.h"
 #include "engine/concurrent/thread_index_allocator.h"
 #include "engine/core/exceptions.h"
+#include "engine/core/format.h"
+#include "engine/core/logger.h"
 #include "engine/core/win32_error.h"
 #include "platform/errors.h"
 #include "platform/mmcss.h"
@@ -103,6 +105,10 @@ void thread::run_body() {
     if (!m_mmcss_task_name.empty()) {
         m_mmcss_handle =
             win32::AvSetMmThreadCharacteristicsA(m_mmcss_task_name.c_str(), &m_mmcss_task_index);
+        logging::log(format_message(m_mmcss_handle
+                                        ? "Thread characteristics changed to '%1%' (MMSCS)"
+                                        : "Failed to change thread characteristics to '%1%' (MMSCS)",
+                                    m_mmcss_task_name));
     }
     m_runnable->run();
     if (m_mmcss_handle) {

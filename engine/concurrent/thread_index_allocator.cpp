@@ -22,7 +22,7 @@ std::uint64_t thread_index_allocator::acquire() {
         m_next.store(index + 1);
         return index;
     }
-    std::pop_heap(m_returned.begin(), m_returned.end(), std::less<>{});
+    std::pop_heap(m_returned.begin(), m_returned.end(), std::greater<>{});
     const std::uint64_t index = m_returned.back();
     m_returned.pop_back();
     return index;
@@ -31,7 +31,7 @@ std::uint64_t thread_index_allocator::acquire() {
 void thread_index_allocator::release(std::uint64_t index) {
     light_lock lock(m_mutex);
     m_returned.push_back(index);
-    std::push_heap(m_returned.begin(), m_returned.end(), std::less<>{});
+    std::push_heap(m_returned.begin(), m_returned.end(), std::greater<>{});
 }
 
 } // namespace vyre::concurrent

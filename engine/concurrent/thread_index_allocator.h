@@ -1,7 +1,8 @@
 #pragma once
 // Small process-wide thread indices. An index names a block of the hazard-pointer table and
 // a thread's queues in the task sink, so live indices must stay distinct and below the
-// table's size.
+// table's size. The smallest returned index is handed out first, so that a pool built after
+// a larger one was destroyed gets indices 1 to n - 1 again, the ones its sink serves.
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -19,7 +20,7 @@ public:
     // so the allocator outlives it).
     static thread_index_allocator& instance();
 
-    // The largest returned index, or a new one. Throws any_error "Too many engine threads
+    // The smallest returned index, or a new one. Throws any_error "Too many engine threads
     // (limit 128)" rather than hand out an index without a hazard block.
     std::uint64_t acquire();
     void release(std::uint64_t index);

@@ -1,5 +1,7 @@
 #include "engine/concurrent/thread_pool.h"
 
+#include "engine/core/logger.h"
+
 namespace vyre::concurrent {
 
 thread_pool::thread_pool(std::shared_ptr<thread_front> runnable, std::size_t count,
@@ -8,6 +10,7 @@ thread_pool::thread_pool(std::shared_ptr<thread_front> runnable, std::size_t cou
     m_threads.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string thread_name = m_name + "_thread_" + std::to_string(i);
+        logging::log("Creating thread " + thread_name);
         m_threads.push_back(std::make_unique<thread>(m_runnable, thread_name));
     }
     for (auto& created : m_threads) {

@@ -54,7 +54,8 @@ public:
     virtual void destroy_viewport(native_viewport native) = 0;
     // The three may return null where the state is part of the program.
     virtual std::unique_ptr<blend_state> create_blend_state(const blend_desc& desc) = 0;
-    virtual std::unique_ptr<rasterizer_state> create_rasterizer_state(const rasterizer_desc& desc) = 0;
+    virtual std::unique_ptr<rasterizer_state> create_rasterizer_state(
+        const rasterizer_desc& desc) = 0;
     virtual std::unique_ptr<depth_stencil_state> create_depth_stencil_state(
         const depth_stencil_desc& desc) = 0;
     // A null description means the default view of the whole resource.

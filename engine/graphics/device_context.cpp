@@ -7,7 +7,8 @@ device_context::device_context(graphics::device& owner, bool is_deferred)
 
 device_context::~device_context() = default;
 
-void device_context::execute_secondary_command_lists(std::uint32_t, const graphics::native_command_buffer*) {}
+void device_context::execute_secondary_command_lists(std::uint32_t,
+                                                     const graphics::native_command_buffer*) {}
 
 native_command_buffer device_context::native_command_buffer() { return {}; }
 

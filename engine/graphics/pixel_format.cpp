@@ -33,7 +33,9 @@ std::uint64_t next_block_side(std::uint64_t side) {
 
 std::uint64_t block_texels(std::uint64_t width, std::uint64_t height, std::uint32_t mip_levels) {
     if (mip_levels == 1) {
-        return (std::max<std::uint64_t>(width, 4) + 3) / 4 * ((std::max<std::uint64_t>(height, 4) + 3) / 4) * 16;
+        const std::uint64_t columns = (std::max<std::uint64_t>(width, 4) + 3) / 4;
+        const std::uint64_t rows = (std::max<std::uint64_t>(height, 4) + 3) / 4;
+        return columns * rows * 16;
     }
     std::uint64_t texels = 0;
     if (mip_levels == 0) {
@@ -79,9 +81,13 @@ int bytes_per_pixel(std::uint32_t format) {
     if (in(format, 1, 4)) return 16;
     if (in(format, 5, 8)) return 12;
     if (in(format, 9, 22)) return 8;
-    if (in(format, 23, 47) || format == 67 || format == 87 || format == 88 || format == 91) return 4;
+    if (in(format, 23, 47) || format == 67 || format == 87 || format == 88 || format == 91) {
+        return 4;
+    }
     if (in(format, 48, 59) || format == 85 || format == 86) return 2;
-    if (in(format, 60, 65) || in(format, 73, 78) || in(format, 82, 84) || in(format, 94, 99)) return 1;
+    if (in(format, 60, 65) || in(format, 73, 78) || in(format, 82, 84) || in(format, 94, 99)) {
+        return 1;
+    }
     if (format == r1) {
         throw VYRE_GRAPHICS_ERROR("format", "bytes per pixel for R1 is less than 1");
     }
@@ -98,8 +104,7 @@ std::uint64_t texture_byte_size(const texture_desc& desc) {
     const std::uint64_t texels = is_block(desc.format)
                                      ? block_texels(desc.width, desc.height, desc.mip_levels)
                                      : plain_texels(desc.width, desc.height, desc.mip_levels);
-    const std::uint64_t all_texels =
-        texels * desc.array_size * desc.sample_count;
+    const std::uint64_t all_texels = texels * desc.array_size * desc.sample_count;
     return all_texels * bits_per_texel(desc.format) / 8;
 }
 

@@ -19,9 +19,11 @@ resource_factory::resource_factory(device& owner)
 
 resource_factory::~resource_factory() = default;
 
-void resource_factory::save_texture(const texture&, const std::filesystem::path&, image_file_format) {}
+void resource_factory::save_texture(const texture&, const std::filesystem::path&,
+                                    image_file_format) {}
 
-input_layout* resource_factory::create_input_layout(const input_layout_desc&, native_vertex_shader) {
+input_layout* resource_factory::create_input_layout(const input_layout_desc&,
+                                                    native_vertex_shader) {
     return m_empty_input_layout.get();
 }
 

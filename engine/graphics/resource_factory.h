@@ -45,9 +45,6 @@ public:
     std::shared_ptr<sampler> get_sampler(const sampler_desc& desc);
     const standard_states& standard_state_set() const { return *m_standard_states; }
 
-protected:
-    device& owner() const { return *m_device; }
-
 private:
     device* m_device;
     // Declared in reverse order of release: samplers first, the empty layout last.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/logger.h"
+
 namespace vyre::graphics {
 
 std::string resource_type_name(int type) {
@@ -11,6 +13,21 @@ std::string resource_type_name(int type) {
     case resource_type::texture_2d: return "texture_2d_resource";
     case resource_type::texture_3d: return "texture_3d_resource";
     default: return "unknown_resource";
+    }
+}
+
+resource_memory_statistics::resource_memory_statistics(logging::logger& report_to)
+    : m_logger(&report_to) {}
+
+resource_memory_statistics::~resource_memory_statistics() {
+    // A failing listener must not end the device's teardown.
+    try {
+        concurrent::light_lock lock(m_lock);
+        for (const auto& [type, record] : m_records) {
+            m_logger->log(resource_type_name(type) + ":");
+            m_logger->log(std::to_string(record.peak_bytes) + " bytes");
+        }
+    } catch (...) {
     }
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 // Per-device bytes and counts of live resources by type, with their peaks. Any thread that
-// creates resources may add; one lock serialises the updates and the report.
+// creates resources may add; one lock serialises the updates and the report, which the
+// statistics write to their device's logger when they are destroyed.
 #include <cstdint>
 #include <map>
 #include <string>
 
 #include "engine/core/light_mutex.h"
+
+namespace vyre::logging {
+class logger;
+}
 
 namespace vyre::graphics {
 
@@ -29,7 +34,9 @@ struct resource_memory_record {
 
 class resource_memory_statistics {
 public:
-    resource_memory_statistics() = default;
+    explicit resource_memory_statistics(logging::logger& report_to);
+    // Logs, per type in ascending order, "<name>:" and "<peak bytes> bytes".
+    ~resource_memory_statistics();
     resource_memory_statistics(const resource_memory_statistics&) = delete;
     resource_memory_statistics& operator=(const resource_memory_statistics&) = delete;
 
@@ -40,6 +47,7 @@ public:
     resource_memory_record record(int type) const;
 
 private:
+    logging::logger* m_logger;
     mutable concurrent::light_mutex m_lock;
     std::map<int, resource_memory_record> m_records;
 };

@@ -4,17 +4,34 @@
 
 #include <boost/program_options.hpp>
 
+#include "engine/concurrent/thread_data.h"
+#include "engine/core/archive.h"
 #include "engine/core/exceptions.h"
 #include "engine/core/utf8.h"
 #include "engine/ui/host_line.h"
 #include "engine/ui/kolvar_emulator.h"
 #include "engine/ui/standard_io_communication.h"
-#include "engine/ui/ui_log.h"
+#include "engine/core/logger.h"
 #include "engine/ui/workload.h"
 
 namespace vyre::ui {
 
 namespace po = boost::program_options;
+
+namespace {
+
+// Without a debug log attached the logger drops the text, so it also goes to stderr, which
+// the protocol leaves free.
+void report_fatal(const std::string& text) {
+    std::cerr << text << std::endl;
+    try {
+        logging::log(text);
+    } catch (...) {
+        // A failing log writer must not hide the error that ends the run.
+    }
+}
+
+} // namespace
 
 po::variables_map parse_command_line(int argc, const char* const argv[]) {
     po::options_description all("All options", 80, 40);
@@ -35,11 +52,14 @@ application::filesystem_initializer::filesystem_initializer()
 application::filesystem_initializer::~filesystem_initializer() = default;
 
 void application::filesystem_initializer::mount(const std::wstring& name) {
+    // An absolute name stands for itself: joining replaces the root then.
     const std::filesystem::path path = m_data_root / to_utf8(name);
-    if (!std::filesystem::exists(path)) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) {
         return;
     }
-    throw exceptions::any_error("Data archives cannot be mounted yet: " + path.string());
+    m_archives.push_back(
+        std::make_shared<archive>(from_utf8(path.string()), from_utf8(m_data_root.string())));
 }
 
 void application::filesystem_initializer::on_ux_dat_path(const std::string& path) {
@@ -49,11 +69,18 @@ void application::filesystem_initializer::on_ux_dat_path(const std::string& path
 application::application(std::string name, int argc, const char* const argv[])
     : m_filesystem(std::make_unique<filesystem_initializer>()),
       m_name(std::move(name)),
-      m_options(parse_command_line(argc, argv)),
       m_in(&std::cin),
-      m_out(&std::cout) {}
+      m_out(&std::cout) {
+    // The main thread takes part in task execution later, which needs its record.
+    concurrent::thread_data::get_or_create();
+    m_options = parse_command_line(argc, argv);
+}
 
-application::~application() = default;
+application::~application() {
+    m_options.clear();
+    m_name.clear();
+    concurrent::thread_data::destroy_current();
+}
 
 void application::set_host_streams(std::istream& in, std::ostream& out) {
     m_in = &in;
@@ -66,12 +93,9 @@ int application::run() {
         drive(*driven);
         return 0;
     } catch (const std::exception& error) {
-        const std::string text = error.what();
-        log_line(text);
-        std::cerr << text << std::endl;
+        report_fatal(error.what());
     } catch (...) {
-        log_line("unknown exception");
-        std::cerr << "unknown exception" << std::endl;
+        report_fatal("unknown exception");
     }
     return -1;
 }

@@ -6,7 +6,7 @@
 #include <streambuf>
 
 #include "engine/core/exceptions.h"
-#include "engine/ui/ui_log.h"
+#include "engine/core/logger.h"
 
 namespace vyre::ui {
 
@@ -25,7 +25,7 @@ std::string escape_host_text(std::string_view text) {
 
 void send_host_line(std::ostream& out, int code, std::string_view text) {
     const std::string line = std::to_string(code) + " " + escape_host_text(text);
-    log_line(line);
+    logging::log(line);
     out << line << '\n';
     out.flush();
     if (!out) {
@@ -65,7 +65,7 @@ std::optional<host_line> read_raw_host_line(std::istream& in) {
         }
         line.text += traits::to_char_type(c);
     }
-    log_line(line.too_long ? std::string("in: <over-long line dropped>") : "in: " + line.text);
+    logging::log(line.too_long ? std::string("in: <over-long line dropped>") : "in: " + line.text);
     return line;
 }
 

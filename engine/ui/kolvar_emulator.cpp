@@ -1,53 +1,25 @@
 #include "engine/ui/kolvar_emulator.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <iostream>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <pugixml.hpp>
 
 #include "engine/core/exceptions.h"
 #include "engine/core/format.h"
-#include "engine/core/io_errors.h"
+#include "engine/core/native_file_input_stream.h"
+#include "engine/core/read_whole_stream.h"
 #include "engine/core/utf8.h"
-#include "engine/ui/ui_log.h"
+#include "engine/core/logger.h"
 #include "engine/ui/workload.h"
 
 namespace vyre::ui::debugging {
 namespace {
 
+// In one read: a file that yields fewer bytes than its size raises eof_reached.
 std::string read_whole_file(const std::string& name) {
-    auto context = std::make_shared<exceptions::file_path_context>(from_utf8(name));
-    const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        throw native_file_error(errno, context);
-    }
-    struct closer {
-        int descriptor;
-        ~closer() { ::close(descriptor); }
-    } closing{descriptor};
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        throw native_file_error(errno, context);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        throw native_file_error(EISDIR, context);
-    }
-    std::string text(static_cast<std::size_t>(status.st_size), '\0');
-    ssize_t got;
-    do {
-        got = ::read(descriptor, text.data(), text.size());
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        throw native_file_error(errno, context);
-    }
-    if (static_cast<std::size_t>(got) != text.size()) {
-        throw eof_reached(text.size(), context);
-    }
-    return text;
+    native_file_input_stream file(from_utf8(name));
+    const std::vector<char> text = read_whole_stream(file);
+    return std::string(text.begin(), text.end());
 }
 
 // A result the workload produced must reach the file; losing it silently would report a
@@ -88,7 +60,7 @@ void kolvar_emulator::run(workload& driven) {
         // The raised text carries no reason, and deinit detaches the debug log, so the
         // reason is written down first.
         const std::string reason = driven.error_message();
-        log_line("Initialisation failed: " + reason);
+        logging::log("Initialisation failed: " + reason);
         std::cerr << "Initialisation failed: " << reason << std::endl;
         driven.deinit();
         throw exceptions::any_error("workload::init()");

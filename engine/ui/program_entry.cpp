@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "engine/ui/descriptor_output_buffer.h"
-#include "engine/ui/ui_log.h"
+#include "engine/core/logger.h"
 
 namespace vyre::ui {
 namespace {
@@ -31,7 +31,7 @@ int reserve_standard_output() {
 void report(const std::string& text) {
     std::cerr << text << std::endl;
     try {
-        log_line(text);
+        logging::log(text);
     } catch (...) {
     }
 }

@@ -5,7 +5,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include "engine/ui/host_line.h"
-#include "engine/ui/ui_log.h"
+#include "engine/core/logger.h"
 #include "engine/ui/workload.h"
 
 namespace vyre::ui {
@@ -22,10 +22,10 @@ void standard_io_communication::run(workload& driven) {
             return;
         }
         if (line->too_long) {
-            log_line("Command: <over-long line>");
+            logging::log("Command: <over-long line>");
             send_host_line(m_out, 0, "Unknown command");
         } else {
-            log_line("Command: " + line->text);
+            logging::log("Command: " + line->text);
             dispatch(line->text, driven);
         }
         if (should_stop()) {
@@ -34,7 +34,7 @@ void standard_io_communication::run(workload& driven) {
     }
     // Without this, a closed input would make every pass return at once and the run loop
     // would spin until the watched process ends, or forever.
-    log_line("Host input ended.");
+    logging::log("Host input ended.");
     m_input_ended = true;
 }
 

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(run_settings, defaults) {
     const run_settings s = read_run_settings(parse(document(screen)));
     EXPECT_EQ(s.workload_name, "Pimberlo");
-    EXPECT_EQ(s.platform, 1);
+    EXPECT_EQ(s.platform, vyre::graphics::platform::directx11);
     EXPECT_TRUE(s.use_logical_core_count);
     EXPECT_TRUE(s.draw_loading_screen);
     EXPECT_EQ(s.use_secondary_command_buffers, 2);
@@ -104,10 +104,11 @@ TEST(run_settings, defaults) {
 }
 
 TEST(run_settings, platform_names) {
-    EXPECT_EQ(platform_from_name("vulkan"), 0);
-    EXPECT_EQ(platform_from_name("dx11"), 1);
-    EXPECT_EQ(platform_from_name("dx11_1"), 2);
-    EXPECT_EQ(platform_from_name("dx12"), 3);
+    using vyre::graphics::platform;
+    EXPECT_EQ(platform_from_name("vulkan"), platform::vulkan);
+    EXPECT_EQ(platform_from_name("dx11"), platform::directx11);
+    EXPECT_EQ(platform_from_name("dx11_1"), platform::directx11_1);
+    EXPECT_EQ(platform_from_name("dx12"), platform::directx12);
     EXPECT_THROW(platform_from_name("Vulkan"), std::exception);
 }
 

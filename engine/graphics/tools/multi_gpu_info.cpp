@@ -8,8 +8,8 @@ namespace vyre::graphics::tools {
 
 multi_gpu_info::multi_gpu_info(int count) : gpu_count(std::max(1, count)) {
     if (!(gpu_count <= max_gpu_count)) {
-        // The location is the one this check has always reported, kept stable for the
-        // people who read the logs.
+        // A fixed location instead of this file's: the text is part of what the host and
+        // its logs have always shown for this failure.
         throw graphics_error("tools\\multi_gpu_info", 11,
                              "__cdecl vyre::graphics::tools::multi_gpu_info::multi_gpu_info(int)",
                              "gpu_count <= max_gpu_count",

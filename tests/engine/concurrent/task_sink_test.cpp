@@ -1,6 +1,7 @@
 #include "engine/concurrent/thread_aware_task_sink.h"
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -32,19 +33,35 @@ std::vector<std::uint64_t> signals(const thread_aware_task_sink& sink) {
     return counts;
 }
 
+// Each thread's flag starts clear, so the first signal of a fresh sink shows as a wake-up.
 TEST(task_sink, a_pinned_task_wakes_only_its_thread_an_unpinned_one_every_thread) {
-    thread_aware_task_sink sink(3);
-    sink.push(make_pinned(2, [] {}));
-    EXPECT_EQ(signals(sink), (std::vector<std::uint64_t>{0, 0, 1}));
-    sink.push(make_task([] {}));
-    EXPECT_EQ(signals(sink), (std::vector<std::uint64_t>{1, 1, 2}));
-    const std::shared_ptr<task> batch[] = {make_pinned(1, [] {}), make_pinned(1, [] {}),
-                                           make_pinned(2, [] {})};
-    sink.push(batch, 3);
-    EXPECT_EQ(signals(sink), (std::vector<std::uint64_t>{1, 2, 3}));
-    EXPECT_EQ(sink.pending_count(), 5u);
-    sink.stop();
-    EXPECT_EQ(sink.pending_count(), 0u);
+    thread_aware_task_sink pinned(3);
+    pinned.push(make_pinned(2, [] {}));
+    EXPECT_EQ(signals(pinned), (std::vector<std::uint64_t>{0, 0, 1}));
+
+    thread_aware_task_sink shared(3);
+    shared.push(make_task([] {}));
+    EXPECT_EQ(signals(shared), (std::vector<std::uint64_t>{1, 1, 1}));
+
+    thread_aware_task_sink batch(3);
+    const std::shared_ptr<task> tasks[] = {make_pinned(1, [] {}), make_pinned(1, [] {})};
+    batch.push(tasks, 2);
+    EXPECT_EQ(signals(batch), (std::vector<std::uint64_t>{0, 1, 0}));
+    EXPECT_EQ(batch.pending_count(), 2u);
+    batch.stop();
+    EXPECT_EQ(batch.pending_count(), 0u);
+}
+
+// The main thread's wake-up is consumed by its wait, so a second signal wakes it again.
+TEST(task_sink, a_consumed_wake_up_is_delivered_again) {
+    thread_aware_task_sink sink(1);
+    std::atomic<int> runs{0};
+    sink.push(make_task([&] { ++runs; }));
+    EXPECT_TRUE(sink.run_one(true));
+    sink.push(make_task([&] { ++runs; }));
+    EXPECT_TRUE(sink.run_one(true));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(sink.signal_count(0), 1u);
 }
 
 TEST(task_sink, runs_the_higher_level_first_and_the_own_queue_before_the_shared_one) {
@@ -162,6 +179,16 @@ TEST(task_executer, a_non_standard_exception_is_unknown) {
     EXPECT_TRUE(sink.stopped());
 }
 
+// A pool destroyed by a thread without a record cannot drain the sink, but its sleeping
+// workers must still wake and end.
+TEST(concurrency_tools, a_pool_stopped_without_a_record_still_ends_its_workers) {
+    auto dispatcher = std::make_unique<task_dispatcher>(3, "workers");
+    // Queued for the main thread, which never runs it: the drain has something to pop.
+    dispatcher->sink().push(make_pinned(0, [] {}));
+    std::thread([&] { dispatcher.reset(); }).join();
+    EXPECT_FALSE(dispatcher);
+}
+
 TEST(concurrency_tools, one_thread_means_no_workers) {
     task_dispatcher dispatcher(1, "workers");
     EXPECT_EQ(dispatcher.pool().size(), 0u);
@@ -178,6 +205,20 @@ TEST(concurrency_tools, names_its_workers_and_rejects_impossible_thread_counts) 
     EXPECT_EQ(dispatcher.pool().at(1).name(), "workers_thread_1");
     EXPECT_THROW(graphics::concurrency_tools(0), exceptions::any_error);
     EXPECT_THROW(graphics::concurrency_tools(129), exceptions::any_error);
+}
+
+// Indices are process-wide: the workers of a smaller pool built after a larger one must
+// still get indices its sink serves.
+TEST(concurrency_tools, a_smaller_pool_after_a_larger_one_serves_its_tasks) {
+    { graphics::concurrency_tools larger(8); }
+    graphics::concurrency_tools smaller(2);
+    std::atomic<int> runs{0};
+    smaller.sink().push(make_pinned(1, [&] { ++runs; }));
+    while (smaller.sink().pending_count() != 0) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(smaller.executer().failed());
 }
 
 TEST(concurrency_tools, workers_run_every_task_pushed_from_several_levels) {

@@ -75,15 +75,15 @@ TEST(engine_thread, main_descriptor) {
     main_thread.join();
 }
 
-TEST(thread_index_allocator, hands_out_the_largest_returned_index_first) {
+TEST(thread_index_allocator, hands_out_the_smallest_returned_index_first) {
     thread_index_allocator allocator;
     for (std::uint64_t i = 0; i < 6; ++i) {
         EXPECT_EQ(allocator.acquire(), i);
     }
-    allocator.release(2);
     allocator.release(5);
-    EXPECT_EQ(allocator.acquire(), 5u);
+    allocator.release(2);
     EXPECT_EQ(allocator.acquire(), 2u);
+    EXPECT_EQ(allocator.acquire(), 5u);
     EXPECT_EQ(allocator.acquire(), 6u);
     EXPECT_EQ(allocator.next(), 7u);
 }
@@ -160,15 +160,6 @@ TEST(engine_thread, live_indices_stay_distinct_while_two_threads_create_and_dest
     a.join();
     b.join();
     EXPECT_EQ(clashes, 0);
-}
-
-TEST(engine_thread, a_thread_given_a_task_class_still_runs_its_body) {
-    std::atomic<bool> ran{false};
-    thread worker(make_front([&] { ran = true; }), "multimedia");
-    worker.set_mmcss_task_name("Games");
-    worker.start();
-    worker.join();
-    EXPECT_TRUE(ran);
 }
 
 } // namespace

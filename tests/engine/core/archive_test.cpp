@@ -5,9 +5,11 @@
 #include "engine/core/file_input_stream.h"
 #include "engine/core/file_lookup.h"
 #include "engine/core/io_errors.h"
+#include "engine/core/logger.h"
 #include "engine/core/read_whole_stream.h"
 #include "engine/core/utf8.h"
 #include "tests/engine/core/archive_test_support.h"
+#include "tests/engine/core/log_capture.h"
 #include "tests/engine/core/stream_test_support.h"
 
 namespace vyre {
@@ -51,6 +53,26 @@ TEST_F(archive_reader, golden_archives_of_both_versions_serve_their_entry_case_b
         EXPECT_EQ(read_all(L"/data/sub/../a.txt"), "hi");
     }
     EXPECT_TRUE(mounted_archives().empty());
+}
+
+TEST_F(archive_reader, opening_is_logged_and_the_indentation_restored_even_on_failure) {
+    auto listener = std::make_shared<logging::testing::capturing_listener>();
+    auto& logger = logging::global_logger();
+    logger.attach(listener);
+    const unsigned before = logger.indentation();
+    const auto good = folder.write("good.dat", golden_42);
+    const auto bad = folder.write("bad.dat", "nope");
+    {
+        const archive mounted(good, L"/data");
+        EXPECT_EQ(logger.indentation(), before);
+    }
+    EXPECT_THROW(archive(bad, L"/data"), exceptions::any_error);
+    EXPECT_EQ(logger.indentation(), before);
+    logger.detach(listener);
+    ASSERT_EQ(listener->entries.size(), 2u);
+    EXPECT_EQ(listener->entries[0].message, "Opening archive " + absolute_path(good));
+    EXPECT_EQ(listener->entries[0].category, nullptr);
+    EXPECT_EQ(listener->entries[1].message, "Opening archive " + absolute_path(bad));
 }
 
 TEST(archive_scramble, swaps_after_the_xor_when_writing) {

@@ -83,7 +83,8 @@ TEST_F(device_interfaces, base_create_input_layout_returns_one_empty_layout) {
 
     input_layout* first = factory.create_input_layout(desc, {});
     EXPECT_NE(first, nullptr);
-    EXPECT_EQ(factory.create_input_layout(input_layout_desc{}, {reinterpret_cast<void*>(5)}), first);
+    const native_vertex_shader other_shader{reinterpret_cast<void*>(5)};
+    EXPECT_EQ(factory.create_input_layout(input_layout_desc{}, other_shader), first);
 }
 
 TEST_F(device_interfaces, get_sampler_shares_one_sampler_per_description) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/logger.h"
 #include "engine/graphics/graphics_error.h"
 #include "engine/graphics/resource_memory_statistics.h"
 #include "engine/graphics/threading_config.h"
@@ -71,8 +72,48 @@ TEST(threading_config, is_multithreaded_unless_exactly_one_thread) {
 
 // ---- memory statistics ----------------------------------------------------------------
 
-TEST(resource_memory_statistics, adds_raise_the_peaks_and_subtracts_keep_them) {
-    resource_memory_statistics statistics;
+class capturing_listener : public logging::log_listener {
+public:
+    void write(const logging::log_entry& entry) override {
+        messages.push_back(entry.message);
+        plain = plain && entry.category == nullptr;
+    }
+
+    std::vector<std::string> messages;
+    bool plain = true;
+};
+
+class memory_report : public ::testing::Test {
+protected:
+    memory_report() { logger.attach(listener); }
+
+    logging::logger logger;
+    std::shared_ptr<capturing_listener> listener = std::make_shared<capturing_listener>();
+};
+
+TEST_F(memory_report, lists_the_peaks_by_ascending_type_when_destroyed) {
+    {
+        resource_memory_statistics statistics(logger);
+        statistics.add(resource_type::texture_2d, 4096);
+        statistics.add(resource_type::buffer, 100);
+        statistics.add(resource_type::buffer, 100);
+        statistics.subtract(resource_type::buffer, 100);
+        statistics.add(7, 1);
+        EXPECT_TRUE(listener->messages.empty());
+    }
+    EXPECT_EQ(listener->messages,
+              (std::vector<std::string>{"buffer_resource:", "200 bytes", "texture_2d_resource:",
+                                        "4096 bytes", "unknown_resource:", "1 bytes"}));
+    EXPECT_TRUE(listener->plain);
+}
+
+TEST_F(memory_report, statistics_without_resources_log_nothing) {
+    { resource_memory_statistics statistics(logger); }
+    EXPECT_TRUE(listener->messages.empty());
+}
+
+TEST_F(memory_report, adds_raise_the_peaks_and_subtracts_keep_them) {
+    resource_memory_statistics statistics(logger);
     statistics.add(resource_type::buffer, 100);
     statistics.add(resource_type::buffer, 100);
     resource_memory_record record = statistics.record(resource_type::buffer);
@@ -89,8 +130,8 @@ TEST(resource_memory_statistics, adds_raise_the_peaks_and_subtracts_keep_them) {
     EXPECT_EQ(record.peak_count, 2u);
 }
 
-TEST(resource_memory_statistics, adds_from_several_threads_are_all_counted) {
-    resource_memory_statistics statistics;
+TEST_F(memory_report, adds_from_several_threads_are_all_counted) {
+    resource_memory_statistics statistics(logger);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&statistics] {

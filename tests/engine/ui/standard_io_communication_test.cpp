@@ -1,5 +1,6 @@
 #include "engine/ui/standard_io_communication.h"
 
+#include <fcntl.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/logger.h"
 #include "engine/core/win32_error.h"
 #include "engine/ui/host_line.h"
 #include "tests/engine/ui/scripted_workload.h"
@@ -111,6 +113,24 @@ TEST(standard_io_communication, end_of_input_stops_the_link) {
     link.run(driven);
     EXPECT_TRUE(link.should_stop());
     EXPECT_EQ(out.str(), "500 Status\n");
+}
+
+class capturing_listener : public logging::log_listener {
+public:
+    void write(const logging::log_entry& entry) override { messages.push_back(entry.message); }
+    std::vector<std::string> messages;
+};
+
+TEST(standard_io_communication, logs_every_line_received_and_sent) {
+    auto listener = std::make_shared<capturing_listener>();
+    logging::global_logger().attach(listener);
+    scripted_workload driven;
+    converse(driven, "status\nsettings_begin\nsettings_more <a/>\nsettings_end\n");
+    logging::global_logger().detach(listener);
+    EXPECT_EQ(listener->messages,
+              (std::vector<std::string>{"in: status", "Command: status", "500 Status", "in: settings_begin",
+                                        "Command: settings_begin", "in: settings_more <a/>",
+                                        "in: settings_end", "900 SettingsOK", "Host input ended."}));
 }
 
 TEST(standard_io_communication, over_long_line_is_unknown_and_reading_goes_on) {
@@ -276,7 +296,7 @@ TEST(process_watchdog_command, process_that_does_not_exist_answers_the_open_proc
 
 TEST(process_watchdog, sees_a_child_exit_before_and_after_it_is_reaped) {
     int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
+    ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
     const pid_t child = ::fork();
     if (child == 0) {
         char byte;
@@ -298,7 +318,7 @@ TEST(process_watchdog, sees_a_child_exit_before_and_after_it_is_reaped) {
 
 TEST(process_watchdog, a_watched_process_that_ends_stops_the_link) {
     int gate[2];
-    ASSERT_EQ(::pipe(gate), 0);
+    ASSERT_EQ(::pipe2(gate, O_CLOEXEC), 0);
     const pid_t runner = ::fork();
     if (runner == 0) {
         char byte;

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/core/logger.h"
+
 namespace vyre::graphics::testing {
 
 namespace {
@@ -148,6 +150,7 @@ std::shared_ptr<texture> recording_factory::load_texture(const std::filesystem::
 
 recording_device::recording_device(recording_device_options options)
     : m_teardown_log(options.teardown_log),
+      m_statistics(options.logger != nullptr ? *options.logger : logging::global_logger()),
       m_feature_level(options.constant_buffer_offsets),
       m_immediate(std::make_unique<recording_context>(*this, false)) {
     // Last: the factory's constructor creates the standard states through this device.
@@ -217,14 +220,16 @@ std::unique_ptr<depth_stencil_state> recording_device::create_depth_stencil_stat
 native_depth_stencil_view recording_device::create_depth_stencil_view(
     const native_resource& resource, const depth_stencil_view_desc* desc) {
     const native_depth_stencil_view made{next_handle()};
-    log.add("create_depth_stencil_view", join(text(resource), data_text(desc)) + " -> " + text(made));
+    log.add("create_depth_stencil_view",
+            join(text(resource), data_text(desc)) + " -> " + text(made));
     return made;
 }
 
 native_render_target_view recording_device::create_render_target_view(
     const native_resource& resource, const render_target_view_desc* desc) {
     const native_render_target_view made{next_handle()};
-    log.add("create_render_target_view", join(text(resource), data_text(desc)) + " -> " + text(made));
+    log.add("create_render_target_view",
+            join(text(resource), data_text(desc)) + " -> " + text(made));
     return made;
 }
 
@@ -241,7 +246,8 @@ native_pixel_shader recording_device::create_pixel_shader(const std::string&,
                                                           const std::string& options,
                                                           compilation_warning_mode mode) {
     const native_pixel_shader made{next_handle()};
-    log.add("create_pixel_shader", join(entry_point, options, number(mode)) + " -> " + text(made));
+    log.add("create_pixel_shader",
+            join(entry_point, options, number(mode)) + " -> " + text(made));
     return made;
 }
 
@@ -250,7 +256,8 @@ native_vertex_shader recording_device::create_vertex_shader(const std::string&,
                                                             const std::string& options,
                                                             compilation_warning_mode mode) {
     const native_vertex_shader made{next_handle()};
-    log.add("create_vertex_shader", join(entry_point, options, number(mode)) + " -> " + text(made));
+    log.add("create_vertex_shader",
+            join(entry_point, options, number(mode)) + " -> " + text(made));
     return made;
 }
 

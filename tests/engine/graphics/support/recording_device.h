@@ -124,6 +124,8 @@ struct recording_device_options {
     bool constant_buffer_offsets = true;
     // Receives the device's log once the factory is gone, so tests can see the teardown.
     call_log* teardown_log = nullptr;
+    // Where the memory statistics report goes; the global logger when null.
+    logging::logger* logger = nullptr;
 };
 
 class recording_device : public device {
