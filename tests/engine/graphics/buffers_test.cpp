@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/globals.h"
@@ -95,7 +97,9 @@ TEST_F(buffers, each_limit_is_the_size_of_its_buffer) {
     std::vector<int> limits;
     for (int step = 0; step < 3; ++step) {
         limits.push_back(made.current_limit());
-        for (int i = 0; i < vertex_buffer_array::allocations_per_buffer; ++i) made.allocate(0, nullptr);
+        for (int i = 0; i < vertex_buffer_array::allocations_per_buffer; ++i) {
+            made.allocate(0, nullptr);
+        }
     }
     EXPECT_EQ(limits, (std::vector<int>{4, 4, 2}));
 }
@@ -140,7 +144,8 @@ struct advance_case {
     int advance;
 };
 
-class vertex_buffer_advances : public buffers, public ::testing::WithParamInterface<advance_case> {};
+class vertex_buffer_advances : public buffers,
+                               public ::testing::WithParamInterface<advance_case> {};
 
 TEST_P(vertex_buffer_advances, by_platform) {
     platform_value = GetParam().value;
@@ -194,7 +199,8 @@ TEST_F(buffers, create_buffers_passes_exactly_the_gathered_bytes) {
     ASSERT_EQ(created.size(), 2u);
     EXPECT_EQ(created[0].arguments, "4 1 1 0 16 data -> " + text(first.native()));
     EXPECT_EQ(created[1].arguments, "2 1 1 0 16 data -> " + text(second.native()));
-    EXPECT_EQ(*device.buffer_bytes(first.native()), (std::vector<unsigned char>{'a', 'b', 'c', 'd'}));
+    EXPECT_EQ(*device.buffer_bytes(first.native()),
+              (std::vector<unsigned char>{'a', 'b', 'c', 'd'}));
     EXPECT_EQ(*device.buffer_bytes(second.native()), (std::vector<unsigned char>{'e', 'f'}));
     EXPECT_EQ(second.offset(), 0u);
     EXPECT_EQ(second.stride(), 16u);
@@ -241,6 +247,34 @@ TEST_F(buffers, a_ring_section_maps_inside_the_mapped_frame_buffer_without_devic
     ring.map_current(context());
     section.map(context());
     EXPECT_EQ(section.native(), ring.buffer(1)->native());
+    ring.unmap_and_advance();
+}
+
+TEST_F(buffers, ring_sections_are_mapped_and_written_from_several_threads_at_once) {
+    constexpr int sections_per_thread = 8;
+    constexpr int threads = 4;
+    constant_buffer_ring ring(registry, device, 256 * sections_per_thread * threads);
+    std::vector<std::unique_ptr<constant_stream_section>> sections;
+    for (int i = 0; i < sections_per_thread * threads; ++i) {
+        sections.push_back(std::make_unique<constant_stream_section>(device, ring, 64));
+    }
+    ring.map_current(context());
+    context().log.clear();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = t * sections_per_thread; i < (t + 1) * sections_per_thread; ++i) {
+                std::memset(sections[static_cast<std::size_t>(i)]->map(context()), i, 64);
+                sections[static_cast<std::size_t>(i)]->unmap(context());
+            }
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    EXPECT_TRUE(context().log.calls().empty());
+    const auto* base = static_cast<const unsigned char*>(ring.mapped_base());
+    for (int i = 0; i < sections_per_thread * threads; ++i) {
+        EXPECT_EQ(base[256 * i + 63], i);
+    }
     ring.unmap_and_advance();
 }
 

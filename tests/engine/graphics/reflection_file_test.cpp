@@ -66,7 +66,8 @@ std::string from_hex(const std::string& hex) {
     return bytes;
 }
 
-const std::string empty_file = from_hex("01000000 01000000 00000000 00000000 00000000 00000000 00000000");
+const std::string empty_file =
+    from_hex("01000000 01000000 00000000 00000000 00000000 00000000 00000000");
 const std::string one_buffer_file = from_hex(
     "01000000 01000000 01000000 08 504f534954494f4e 00000000 01000000 02 6362 00000000 01000000 "
     "40000000 01000000 01 6d 00000000 40000000 00000000 00000000 00000000");
@@ -173,7 +174,8 @@ TEST_F(reflection_files, read_back_with_lists_in_order_and_sizes_recomputed) {
 
 TEST_F(reflection_files, string_lengths_are_leb128) {
     for (const auto& [length, encoded] :
-         {std::pair{127u, from_hex("7f")}, {128u, from_hex("8001")}, {16384u, from_hex("808001")}}) {
+         {std::pair{127u, from_hex("7f")}, {128u, from_hex("8001")},
+          {16384u, from_hex("808001")}}) {
         shader_reflection_builder record(symbols);
         record.add_sampler(std::string(length, 's'), 0, 1);
         const std::string bytes = bytes_of(*record.build());

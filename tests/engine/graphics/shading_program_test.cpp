@@ -35,7 +35,8 @@ protected:
         return make_vertex_shader(on, "text", "VS", "", compilation_warning_mode::log_warnings);
     }
     std::shared_ptr<pixel_shader> pixel(recording_device& on) {
-        return make_pixel_shader(on, "text", "PS", "", compilation_warning_mode::warnings_as_errors);
+        return make_pixel_shader(on, "text", "PS", "",
+                                 compilation_warning_mode::warnings_as_errors);
     }
 
     recording_device device;
@@ -47,7 +48,8 @@ protected:
 TEST_F(shading_programs, pair_the_shaders_and_release_the_program_before_them) {
     auto vs = vertex(device);
     auto ps = pixel(device);
-    EXPECT_EQ(device.log.named("create_pixel_shader")[0].arguments, "PS  1 -> " + text(ps->native()));
+    EXPECT_EQ(device.log.named("create_pixel_shader")[0].arguments,
+              "PS  1 -> " + text(ps->native()));
     const std::string vs_text = text(vs->native());
     const std::string ps_text = text(ps->native());
     native_shading_program native;
