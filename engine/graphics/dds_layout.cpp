@@ -35,7 +35,8 @@ level_layout level_layout_of(std::uint32_t format, std::uint32_t width, std::uin
         layout.row_pitch = blocks(width) * block_bytes(format);
         layout.size = layout.row_pitch * blocks(height);
     } else {
-        layout.row_pitch = std::uint64_t{width} * static_cast<std::uint64_t>(bytes_per_pixel(format));
+        const auto pixel = static_cast<std::uint64_t>(bytes_per_pixel(format));
+        layout.row_pitch = std::uint64_t{width} * pixel;
         layout.size = layout.row_pitch * height;
     }
     return layout;

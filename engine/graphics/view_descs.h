@@ -34,7 +34,8 @@ struct depth_stencil_view_desc {
     std::uint32_t first_array_slice = 0;
     std::uint32_t array_size = 0;
 
-    friend bool operator==(const depth_stencil_view_desc&, const depth_stencil_view_desc&) = default;
+    friend bool operator==(const depth_stencil_view_desc&,
+                           const depth_stencil_view_desc&) = default;
 };
 
 // For 3D textures the slice fields give the first W slice and the W size.
@@ -45,7 +46,8 @@ struct render_target_view_desc {
     std::uint32_t first_array_slice = 0;
     std::uint32_t array_size = 0;
 
-    friend bool operator==(const render_target_view_desc&, const render_target_view_desc&) = default;
+    friend bool operator==(const render_target_view_desc&,
+                           const render_target_view_desc&) = default;
 };
 
 // For cube arrays the slice fields give the first face and the cube count; the element

@@ -46,8 +46,8 @@ TEST_F(texture_objects, construction_creates_once_and_counts_its_size) {
     {
         const texture made(device, small_shader_texture, &data);
         EXPECT_EQ(device.log.calls(),
-                  (std::vector<recorded_call>{
-                      {"create_texture", "2 2 0 1 1 28 1 0 0 8 0 data -> " + text(made.native())}}));
+                  (std::vector<recorded_call>{{"create_texture", "2 2 0 1 1 28 1 0 0 8 0 data -> " +
+                                                                     text(made.native())}}));
         EXPECT_EQ(made.desc(), small_shader_texture);
         EXPECT_EQ(type_3().current_bytes, 16u);
         EXPECT_EQ(type_3().count, 1u);
