@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,24 @@
 
 namespace {
 
+// The input as a file, since archives are read from disk; removed when the run ends.
+class scratch_archive {
+public:
+    scratch_archive()
+        : m_path((std::filesystem::temp_directory_path() /
+                  ("vyre-archive-fuzz-" + std::to_string(::getpid()) + ".dat")).string()) {}
+    scratch_archive(const scratch_archive&) = delete;
+    scratch_archive& operator=(const scratch_archive&) = delete;
+    ~scratch_archive() { std::remove(m_path.c_str()); }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 const std::string& archive_file() {
-    static const std::string path = "/tmp/vyre-archive-fuzz-" + std::to_string(::getpid()) + ".dat";
-    return path;
+    static const scratch_archive file;
+    return file.path();
 }
 
 // The entry names, read the way the reader reads them, so every entry can be opened.

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as one config-node document through the lexer, the processor and the
 // parser, then reads every value through the typed getters. Engine errors are fine outcomes;
-// crashes, hangs, sanitizer reports and stack overflows are not.
+// crashes, hangs, sanitizer reports and stack overflows are not. No archive is mounted and
+// loose files are off, so every include fails the same way on every machine.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -11,6 +12,7 @@
 #include "engine/core/config_node.h"
 #include "engine/core/config_node_parser.h"
 #include "engine/core/exceptions.h"
+#include "engine/core/file_lookup.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ void read_all(const vyre::config_node& node) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto file = std::make_shared<vyre::source_file>(vyre::source_file{L"fuzz.txt"});
+    vyre::loose_files_allowed = false;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     vyre::config_node root;
     std::map<std::string, std::string> macros;

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/text.h"
+#include "platform/x11_broadcast.h"
 
 namespace win32 {
 namespace {
@@ -25,6 +27,8 @@ struct case_blind_less {
 struct message_registry {
     std::mutex lock;
     std::map<std::wstring, UINT, case_blind_less> ids;
+    // The name each id was first registered with, for the X atom.
+    std::map<UINT, std::string> names;
     UINT next = 0xC000;
     std::function<void(const broadcast_message&)> observer;
 };
@@ -45,6 +49,7 @@ UINT RegisterWindowMessageW(const wchar_t* name) {
     std::lock_guard guard(r.lock);
     const auto [entry, inserted] = r.ids.try_emplace(name, r.next);
     if (inserted) {
+        r.names[r.next] = narrow_text(name);
         ++r.next;
     }
     return entry->second;
@@ -57,12 +62,20 @@ BOOL SendNotifyMessageW(HWND window, UINT message, WPARAM w_param, LPARAM l_para
     }
     auto& r = registry();
     std::function<void(const broadcast_message&)> observer;
+    std::string name;
     {
         std::lock_guard guard(r.lock);
         observer = r.observer;
+        const auto registered = r.names.find(message);
+        if (registered != r.names.end()) {
+            name = registered->second;
+        }
     }
     if (observer) {
         observer({message, w_param, l_param});
+    }
+    if (!name.empty()) {
+        detail::x11_broadcast(name, w_param, l_param);
     }
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/exceptions.h"
 #include "engine/core/file_lookup.h"
 #include "engine/core/format.h"
+#include "engine/core/utf8.h"
 
 namespace vyre::tools {
 namespace {
@@ -18,6 +19,10 @@ namespace {
 void check_entry_name(const std::string& name) {
     if (name.empty()) {
         refuse(name, "the name is empty");
+    }
+    // Lookups reach the reader through wide text, which cannot carry invalid UTF-8.
+    if (to_utf8(from_utf8(name)) != name) {
+        refuse(name, "the name is not valid UTF-8");
     }
     if (name.find('\\') != std::string::npos) {
         refuse(name, "'\\' is no separator; lookups use '/'");

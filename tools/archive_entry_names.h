@@ -7,8 +7,8 @@
 
 namespace vyre::tools {
 
-// Raises any_error naming the entry when it is empty, absolute, has an empty, "." or ".."
-// element, or contains a '\'.
+// Raises any_error naming the entry when it is empty, not valid UTF-8, absolute, has an
+// empty, "." or ".." element, or contains a '\'.
 void check_entry_name(const std::string& name);
 
 // Raises any_error naming both when two names are equal after ASCII lower-casing.

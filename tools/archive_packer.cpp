@@ -137,9 +137,11 @@ void add_file(std::vector<archive_file>& files, const std::string& absolute,
 } // namespace
 
 std::vector<archive_file> collect_archive_files(const std::wstring& root,
-                                                const std::vector<std::wstring>& inputs) {
+                                                const std::vector<std::wstring>& inputs,
+                                                const std::wstring& left_out) {
     std::string root_prefix = absolute_path(root);
     if (!root_prefix.ends_with('/')) root_prefix += '/';
+    const std::string skipped = left_out.empty() ? std::string() : absolute_path(left_out);
 
     std::vector<archive_file> files;
     for (const auto& input : inputs) {
@@ -147,7 +149,7 @@ std::vector<archive_file> collect_archive_files(const std::wstring& root,
         const std::filesystem::path native(absolute);
         std::error_code error;
         if (!std::filesystem::is_directory(native, error)) {
-            add_file(files, absolute, root_prefix, input);
+            if (absolute != skipped) add_file(files, absolute, root_prefix, input);
             continue;
         }
         std::vector<std::string> found;
@@ -159,14 +161,16 @@ std::vector<archive_file> collect_archive_files(const std::wstring& root,
             throw native_file_error(error.value(), path_context(from_utf8(absolute)));
         }
         std::sort(found.begin(), found.end());
-        for (const auto& path : found) add_file(files, path, root_prefix, from_utf8(path));
+        for (const auto& path : found) {
+            if (path != skipped) add_file(files, path, root_prefix, from_utf8(path));
+        }
     }
     return files;
 }
 
 void pack_archive(const pack_request& request) {
-    auto files = collect_archive_files(request.root, request.inputs);
     const std::string output = absolute_path(request.output);
+    auto files = collect_archive_files(request.root, request.inputs, request.output);
     const std::string temporary = output + ".tmp-" + std::to_string(::getpid());
     try {
         {

@@ -21,9 +21,11 @@ struct archive_file {
 void write_archive(output_stream& out, std::uint32_t version, std::vector<archive_file> files);
 
 // The files of `inputs` (files, and folders searched recursively), named by their path
-// relative to `root`, with their contents. Inputs outside the root are refused.
+// relative to `root`, with their contents. Inputs outside the root are refused. A file at
+// `left_out` (the archive being replaced, which may lie in an input folder) is skipped.
 std::vector<archive_file> collect_archive_files(const std::wstring& root,
-                                                const std::vector<std::wstring>& inputs);
+                                                const std::vector<std::wstring>& inputs,
+                                                const std::wstring& left_out = {});
 
 struct pack_request {
     std::wstring root;

@@ -192,7 +192,13 @@ bool thread_aware_task_sink::run_one(bool wait) {
 
 void thread_aware_task_sink::stop() {
     m_stop.store(1);
-    drain();
+    try {
+        drain();
+    } catch (...) {
+        // Sleeping threads must still wake and see the flag, or nobody could join them.
+        signal_all();
+        throw;
+    }
     signal_all();
 }
 

@@ -86,36 +86,40 @@ archive::~archive() {
     }
 }
 
-void archive::read_directory(const std::wstring& mount_root) {
-    native_file_input_stream file(m_path);
-    encrypted_input_stream plain(file);
-    data_input_stream data(plain, byte_order::little);
-    const std::uint64_t file_size = file.size();
+namespace {
 
-    if (data.read_u32() != magic) {
+std::uint32_t read_version(data_input_stream& data, const native_file_input_stream& file) {
+    if (data.read_u32() != archive::magic) {
         throw archive_error(file, "Not an archive file");
     }
     const std::uint32_t version = data.read_u32();
-    if (version != stored_version && version != compressed_version) {
+    if (version != archive::stored_version && version != archive::compressed_version) {
         throw archive_error(file, format_message("Incorrect archive file version (%1%, expected %2%)",
-                                                 version, stored_version));
+                                                 version, archive::stored_version));
     }
-    const std::uint32_t count = data.read_varint();
-    const std::string prefix = archive_mount_prefix(mount_root);
+    return version;
+}
 
-    // The count is not trusted for a reservation: records grow as they are actually read.
+[[noreturn]] void entry_outside(const native_file_input_stream& file, const std::string& name) {
+    throw archive_error(file, format_message("Archive entry \"%1%\" lies outside the archive file", name));
+}
+
+// The directory entries with offsets relative to the end of the directory. The count is not
+// trusted for a reservation: records grow only as they are actually read.
+std::vector<directory_record> read_records(data_input_stream& data, native_file_input_stream& file,
+                                           std::uint32_t version, std::uint64_t file_size) {
+    const bool compressed = version == archive::compressed_version;
+    const std::uint32_t count = data.read_varint();
     std::vector<directory_record> records;
     std::uint64_t running = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         directory_record record{};
         data.read_string(record.name);
         record.size = data.read_u32();
-        record.compressed_size = version == compressed_version ? data.read_u32() : 0;
-        const std::uint64_t stride =
-            version == compressed_version ? record.compressed_size : record.size;
+        record.compressed_size = compressed ? data.read_u32() : 0;
+        const std::uint64_t stride = compressed ? record.compressed_size : record.size;
         if (stride > file_size - running) {
-            throw archive_error(file, format_message("Archive entry \"%1%\" lies outside the archive file",
-                                                     record.name));
+            entry_outside(file, record.name);
         }
         record.offset = running;
         running += stride;
@@ -124,14 +128,28 @@ void archive::read_directory(const std::wstring& mount_root) {
         record.end = record.offset + (record.compressed_size != 0 ? record.compressed_size : record.size);
         records.push_back(std::move(record));
     }
+    return records;
+}
+
+} // namespace
+
+void archive::read_directory(const std::wstring& mount_root) {
+    native_file_input_stream file(m_path);
+    encrypted_input_stream plain(file);
+    data_input_stream data(plain, byte_order::little);
+    const std::uint64_t file_size = file.size();
+    const std::uint32_t version = read_version(data, file);
+    const auto records = read_records(data, file, version, file_size);
 
     // The data begins right after the directory; the filters read nothing ahead.
     const std::uint64_t data_start = file.tell();
-    for (auto& record : records) {
+    for (const auto& record : records) {
         if (record.end > file_size - data_start) {
-            throw archive_error(file, format_message("Archive entry \"%1%\" lies outside the archive file",
-                                                     record.name));
+            entry_outside(file, record.name);
         }
+    }
+    const std::string prefix = archive_mount_prefix(mount_root);
+    for (const auto& record : records) {
         // A repeated key keeps its first entry; the later one's data still fills the file.
         m_directory.try_emplace(prefix + ascii_lower(record.name), data_start + record.offset,
                                 record.size, record.compressed_size);

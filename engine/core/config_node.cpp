@@ -4,6 +4,9 @@
 #include <locale>
 #include <sstream>
 
+#include "engine/core/config_node_parser.h"
+#include "engine/core/file_input_stream.h"
+#include "engine/core/io_errors.h"
 #include "engine/core/utf8.h"
 
 namespace vyre {
@@ -32,6 +35,17 @@ config_node::config_node(std::string name, std::string value,
                          std::shared_ptr<const source_file> source, std::uint64_t position)
     : m_name(std::move(name)), m_value(std::move(value)), m_source(std::move(source)),
       m_position(position) {}
+
+config_node::config_node(const std::wstring& path)
+    : m_source(std::make_shared<source_file>(source_file{path})) {
+    file_input_stream stream(path);
+    std::string text(stream.size(), '\0');
+    if (stream.read(text.data(), text.size()) != text.size()) {
+        throw eof_reached(text.size(), stream.error_context());
+    }
+    config_node_parser::macro_table macros;
+    config_node_parser::parse_root(*this, text, m_source, macros);
+}
 
 const config_node& config_node::child(const std::string& key) const {
     const auto found = std::find_if(m_children.begin(), m_children.end(),

@@ -19,6 +19,8 @@ public:
 
     // An empty root that belongs to no file.
     config_node() = default;
+    // The document in the file, read through the file lookup (archives, then the disk).
+    explicit config_node(const std::wstring& path);
 
     const std::string& name() const { return m_name; }
     const std::string& value() const { return m_value; }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 
 #include "engine/core/exceptions.h"
+#include "engine/core/file_input_stream.h"
 #include "engine/core/format.h"
 #include "engine/core/utf8.h"
 
@@ -284,11 +287,15 @@ void config_node_processor::open_include(const std::string& path) {
     const std::filesystem::path folder =
         std::filesystem::path(to_utf8(including->path)).parent_path();
     const std::wstring full = from_utf8((folder / path).string());
-    std::string text;
+    std::optional<file_input_stream> stream;
     try {
-        throw exceptions::any_error("include files are not readable yet");
+        stream.emplace(full);
     } catch (const exceptions::contextual_exception& error) {
         raise("cannot open include file \"" + path + "\":" + error.what());
+    }
+    std::string text(stream->size(), '\0');
+    if (stream->read(text.data(), text.size()) != text.size()) {
+        raise("cannot read all of include file \"" + path + "\"");
     }
     push_input(text, {std::make_shared<source_file>(source_file{full}), 1, 1}, false);
 }

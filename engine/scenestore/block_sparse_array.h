@@ -27,17 +27,26 @@ public:
     const std::vector<block>& blocks() const { return m_blocks; }
 
     T operator[](std::uint64_t i) const {
-        const auto after = std::upper_bound(
-            m_blocks.begin(), m_blocks.end(), i,
-            [](std::uint64_t index, const block& b) { return index < b.first; });
-        if (after == m_blocks.begin()) {
-            return T{};
+        T value;
+        read(i, &value, 1);
+        return value;
+    }
+
+    // `count` consecutive elements from i with one lookup; gaps between blocks read as 0.
+    void read(std::uint64_t i, T* out, std::size_t count) const {
+        auto next = std::upper_bound(m_blocks.begin(), m_blocks.end(), i,
+                                     [](std::uint64_t index, const block& b) { return index < b.first; });
+        auto current = next == m_blocks.begin() ? m_blocks.end() : std::prev(next);
+        for (std::size_t k = 0; k < count; ++k, ++i) {
+            if (next != m_blocks.end() && i >= next->first) {
+                current = next++;
+            }
+            if (current != m_blocks.end() && i < current->end) {
+                out[k] = m_values[static_cast<std::size_t>(static_cast<std::int64_t>(i) + current->shift)];
+            } else {
+                out[k] = T{};
+            }
         }
-        const block& b = *std::prev(after);
-        if (i >= b.end) {
-            return T{};
-        }
-        return m_values[static_cast<std::size_t>(static_cast<std::int64_t>(i) + b.shift)];
     }
 
 private:

@@ -36,26 +36,23 @@ wavelet_sample_cache::wavelet_sample_cache(
 }
 
 // "Before" and "after" are tested without forming start + 8, which wraps for the initial
-// start of all bits set.
+// start of all bits set. Slots inside both windows keep their values.
 void wavelet_sample_cache::move_window(window& w, std::uint64_t i) {
-    std::uint64_t start;
     if (i < w.start) {
-        start = i;
+        const std::uint64_t shift = w.start - i;
+        w.start = i;
+        const std::size_t kept = shift < 8 ? static_cast<std::size_t>(8 - shift) : 0;
+        std::copy_backward(w.computed.begin(), w.computed.begin() + kept, w.computed.end());
+        std::copy_backward(w.values.begin(), w.values.begin() + kept, w.values.end());
+        std::fill(w.computed.begin(), w.computed.end() - kept, false);
     } else if (i - w.start >= 8) {
-        start = i - 7;
-    } else {
-        return;
+        const std::uint64_t shift = i - 7 - w.start;
+        w.start = i - 7;
+        const std::size_t kept = shift < 8 ? static_cast<std::size_t>(8 - shift) : 0;
+        std::copy(w.computed.end() - kept, w.computed.end(), w.computed.begin());
+        std::copy(w.values.end() - kept, w.values.end(), w.values.begin());
+        std::fill(w.computed.begin() + kept, w.computed.end(), false);
     }
-    window moved;
-    moved.start = start;
-    for (std::uint64_t slot = 0; slot < 8; ++slot) {
-        const std::uint64_t index = start + slot;
-        if (index >= w.start && index - w.start < 8) {
-            moved.computed[slot] = w.computed[index - w.start];
-            moved.values[slot] = w.values[index - w.start];
-        }
-    }
-    w = moved;
 }
 
 float wavelet_sample_cache::sample(std::size_t level, std::uint64_t length, std::uint64_t i) {
@@ -94,9 +91,11 @@ float wavelet_sample_cache::even_sample(std::size_t level, std::uint64_t length,
     const std::uint64_t h = length / 2;
     const std::uint64_t f = clamp_index(a, 2, h - 2);
     const float* weights = traits::update[a - f + 2];
+    float details[4];
+    m_coefficients->read(d + f - 2, details, 4);
     float sum = 0.0f;
     for (std::uint64_t j = 0; j < 4; ++j) {
-        sum += (*m_coefficients)[d + f - 2 + j] * weights[j];
+        sum += details[j] * weights[j];
     }
     return sample(level + 1, d, a) - sum;
 }

@@ -64,6 +64,15 @@ TEST_F(timeline_test_workload, starts_with_no_result_and_no_error) {
     EXPECT_EQ(test.window_message(), win32::RegisterWindowMessageW(L"qorvextessarinmessage"));
 }
 
+TEST_F(timeline_test_workload, registers_its_services) {
+    EXPECT_NE(test.registry().get<vyre::symbol_table>(), nullptr);
+    EXPECT_NE(test.registry().get<vyre::profiler>(), nullptr);
+    EXPECT_EQ(test.registry().get<vyre::graphics::platform>(), nullptr);
+    initialise(setting("platform", "dx12"));
+    ASSERT_NE(test.registry().get<vyre::graphics::platform>(), nullptr);
+    EXPECT_EQ(*test.registry().get<vyre::graphics::platform>(), vyre::graphics::platform::directx12);
+}
+
 TEST_F(timeline_test_workload, missing_screen_height_fails_after_notification_zero) {
     ASSERT_TRUE(test.apply_settings("<s>" + setting("window_message_id", "7") + setting("screen_width", "1") + "</s>"));
     test.init_synchronous();

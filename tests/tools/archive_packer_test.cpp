@@ -124,6 +124,15 @@ TEST_F(packer_on_disk, a_failed_pack_leaves_the_previous_archive_and_no_temporar
     }
 }
 
+TEST_F(packer_on_disk, an_archive_inside_the_packed_folder_is_not_packed_into_its_successor) {
+    folder.write("run/a.txt", "a");
+    const std::wstring inside = from_utf8((folder.path() / "run/tessarin.dat").string());
+    pack_archive({root(), {root()}, 42, inside});
+    const std::string first = read_file(folder.path() / "run/tessarin.dat");
+    pack_archive({root(), {root()}, 42, inside});
+    EXPECT_EQ(read_file(folder.path() / "run/tessarin.dat"), first);
+}
+
 TEST_F(packer_on_disk, inputs_outside_the_root_are_refused_with_their_path) {
     const auto outside = folder.write("elsewhere.txt", "x");
     try {
@@ -170,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(table, rejected_names, ::testing::Values(
     rejected_case{{"a/./b"}, "\"a/./b\": \".\" and \"..\" elements"},
     rejected_case{{"a/.."}, "\"a/..\": \".\" and \"..\" elements"},
     rejected_case{{"../a"}, "\"../a\": \".\" and \"..\" elements"},
+    rejected_case{{"bad\xFF"}, "the name is not valid UTF-8"},
     rejected_case{{"a\\b"}, "\"a\\b\": '\\' is no separator"},
     rejected_case{{"Dir/A.txt", "ok", "dir/a.TXT"}, "\"Dir/A.txt\" and \"dir/a.TXT\" differ only in letter case"}));
 

@@ -1,6 +1,7 @@
 #include "engine/concurrent/thread_aware_task_sink.h"
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -176,6 +177,16 @@ TEST(task_executer, a_non_standard_exception_is_unknown) {
     EXPECT_EQ(executer.exception_type(), "unknown");
     EXPECT_EQ(executer.exception_message(), "unknown");
     EXPECT_TRUE(sink.stopped());
+}
+
+// A pool destroyed by a thread without a record cannot drain the sink, but its sleeping
+// workers must still wake and end.
+TEST(concurrency_tools, a_pool_stopped_without_a_record_still_ends_its_workers) {
+    auto dispatcher = std::make_unique<task_dispatcher>(3, "workers");
+    // Queued for the main thread, which never runs it: the drain has something to pop.
+    dispatcher->sink().push(make_pinned(0, [] {}));
+    std::thread([&] { dispatcher.reset(); }).join();
+    EXPECT_FALSE(dispatcher);
 }
 
 TEST(concurrency_tools, one_thread_means_no_workers) {
