@@ -2,13 +2,9 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/config_node.h"
-#include "engine/core/config_node_parser.h"
-#include "engine/core/file_input_stream.h"
 #include "engine/core/format.h"
-#include "engine/core/read_whole_stream.h"
 #include "engine/core/utf8.h"
 #include "engine/graphics/device.h"
 #include "engine/graphics/graphics_error.h"
@@ -20,16 +16,6 @@ namespace vyre::graphics::assets {
 namespace {
 
 std::wstring wide(const std::filesystem::path& path) { return from_utf8(path.string()); }
-
-config_node read_descriptor(const std::wstring& path) {
-    file_input_stream stream(path);
-    const std::vector<char> text = read_whole_stream(stream);
-    config_node root;
-    config_node_parser::macro_table macros;
-    config_node_parser::parse_root(root, std::string_view(text.data(), text.size()),
-                                   std::make_shared<source_file>(source_file{path}), macros);
-    return root;
-}
 
 // The node getters have no optional lookup: the first "format" child, as child() would
 // find it, or 0 when there is none.
@@ -61,7 +47,7 @@ texture_loader::texture_loader(std::filesystem::path data_folder, device& owner)
 std::shared_ptr<texture> texture_loader::load(std::string_view name) const {
     const std::filesystem::path descriptor = m_data_folder / name;
     const std::wstring descriptor_path = wide(descriptor);
-    const config_node root = read_descriptor(descriptor_path);
+    const config_node root(descriptor_path);
     const config_node& block = root.child(descriptor_keys::texture);
     const std::filesystem::path image =
         descriptor.parent_path() / block.get_value(descriptor_keys::file);
