@@ -301,18 +301,25 @@ TEST_F(buffers_without_offsets, each_section_owns_a_buffer_mapped_with_discard) 
 
 // ---- owned buffers --------------------------------------------------------------------
 
-TEST_F(buffers, a_buffer_is_counted_while_it_lives) {
+TEST_F(buffers, a_buffer_is_counted_while_it_lives_and_outlives_its_view) {
+    std::string native;
+    std::string view;
     {
         buffer made(device, {96, resource_usage::dynamic, bind_flags::vertex_buffer, 0, 0},
                     nullptr);
         const auto record = device.memory_statistics().record(resource_type::buffer);
         EXPECT_EQ(record.current_bytes, 96u);
         EXPECT_EQ(record.count, 1u);
+        native = text(made.native());
+        view = text(made.shader_resource_view());
+        EXPECT_EQ(text(made.shader_resource_view()), view);
+        device.log.clear();
     }
     const auto record = device.memory_statistics().record(resource_type::buffer);
     EXPECT_EQ(record.current_bytes, 0u);
     EXPECT_EQ(record.count, 0u);
-    EXPECT_EQ(device.log.named("destroy_buffer").size(), 1u);
+    EXPECT_EQ(device.log.calls(), (std::vector<recorded_call>{{"destroy_view", view},
+                                                              {"destroy_buffer", native}}));
 }
 
 TEST_F(buffers, index_buffers_are_fixed_with_data_and_dynamic_without) {
