@@ -79,17 +79,19 @@ void write_pixel_format(byte_writer& out, std::uint32_t format) {
     }
 }
 
+// Block formats give the top level's size where the others give its row pitch.
 void write_header(byte_writer& out, const graphics::texture_desc& desc) {
     const bool chain = desc.mip_levels > 1;
+    const bool blocks = dds::is_block_format(desc.format);
+    const auto top = dds::level_layout_of(desc.format, desc.width, desc.height);
     out.u32(dds::magic);
     out.u32(dds::header_size);
     out.u32(dds::header_flags::caps | dds::header_flags::height | dds::header_flags::width |
-            dds::header_flags::pitch | dds::header_flags::pixel_format |
-            (chain ? dds::header_flags::mip_map_count : 0));
+            (blocks ? dds::header_flags::linear_size : dds::header_flags::pitch) |
+            dds::header_flags::pixel_format | (chain ? dds::header_flags::mip_map_count : 0));
     out.u32(desc.height);
     out.u32(desc.width);
-    out.u32(static_cast<std::uint32_t>(
-        dds::level_layout_of(desc.format, desc.width, desc.height).row_pitch));
+    out.u32(static_cast<std::uint32_t>(blocks ? top.size : top.row_pitch));
     out.u32(0);
     out.u32(desc.mip_levels);
     out.zeros(11 * 4);

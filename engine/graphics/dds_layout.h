@@ -57,6 +57,7 @@ inline constexpr std::uint32_t width = 0x4;
 inline constexpr std::uint32_t pitch = 0x8;
 inline constexpr std::uint32_t pixel_format = 0x1000;
 inline constexpr std::uint32_t mip_map_count = 0x20000;
+inline constexpr std::uint32_t linear_size = 0x80000;
 } // namespace header_flags
 
 namespace pixel_flags {

@@ -75,6 +75,15 @@ TEST(dds_writer, writes_other_formats_behind_a_dx10_header) {
               graphics::testing::from_hex("57000000 03000000 00000000 01000000 00000000"));
 }
 
+TEST(dds_writer, gives_a_block_formats_top_level_size_as_its_linear_size) {
+    const texture_desc desc = make_desc(8, 8, 1, 71);
+    const auto file = encode_dds(desc, levels_for(desc));
+    EXPECT_EQ(std::vector(file.begin() + 8, file.begin() + 12),
+              graphics::testing::from_hex("07100800"));
+    EXPECT_EQ(std::vector(file.begin() + 20, file.begin() + 24),
+              graphics::testing::from_hex("20000000"));
+}
+
 struct round_trip_case {
     std::uint32_t width, height, levels, format;
 };
