@@ -12,6 +12,7 @@
 #include "engine/scenestore/cubic_bezier_sequence_value_source.h"
 #include "engine/scenestore/iff_chunk_reader.h"
 #include "engine/scenestore/iff_chunk_writer.h"
+#include "engine/scenestore/item_collection_value_source.h"
 #include "engine/scenestore/sample_sequence_value_source.h"
 #include "engine/scenestore/type_name.h"
 #include "engine/scenestore/uniform_wavelet_sample_sequence_value_source.h"
@@ -73,6 +74,7 @@ const std::vector<type_entry>& type_table() {
         entry<vector_value_source<float, 2>>("VEF2"),
         entry<vector_value_source<float, 3>>("VEF3"),
         entry<vector_value_source<float, 4>>("VEF4"),
+        entry<item_collection_value_source>("ICOL"),
     };
     return table;
 }

@@ -161,10 +161,12 @@ TEST_P(round_trip, default_sources_read_back_equal) {
 INSTANTIATE_TEST_SUITE_P(every_type_id, round_trip, ::testing::ValuesIn(rows()),
                          [](const auto& info) { return info.param.id; });
 
-TEST(type_table, has_the_thirty_ids_and_nothing_else) {
+// The item collection (ICOL) is the thirty-first; its round trip needs a whole scene.
+TEST(type_table, has_the_thirty_value_ids_and_the_item_collection) {
     EXPECT_EQ(rows().size(), 30u);
-    EXPECT_EQ(error_text<exceptions::any_error>([] { create_animatable_value_source(chunk_id("ICOL")); }),
-              "Unsupported animatable value source type \"ICOL\"");
+    EXPECT_EQ(chunk_id_to_string(animatable_value_source_type_id(
+                  create_animatable_value_source(chunk_id("ICOL")))),
+              "ICOL");
 }
 
 // ---- golden chunks of the constants --------------------------------------------------
