@@ -2,7 +2,8 @@
 // same work in the same run:
 // - push_run: one thread pushes a task and runs it, over and over;
 // - graph: one batch of a fan-out graph (root -> N tasks -> exit task) over 1 to 8 threads,
-//   the main thread included, with empty tasks and with a little work in each.
+//   the main thread included, with empty tasks and with a little (256) or more (4096)
+//   steps of work in each.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -177,11 +178,16 @@ void per_task(benchmark::State& state, std::int64_t tasks_per_iteration) {
 void push_run_sink(benchmark::State& state) {
     thread_aware_task_sink sink(1);
     const std::shared_ptr<task> pushed = std::make_shared<empty_task>();
+    const thread_data& record = thread_data::current();
+    const auto allocated_before = record.nodes_allocated();
     for (auto _ : state) {
         sink.push(pushed);
         sink.run_one(false);
     }
     per_task(state, 1);
+    // Nodes come back to this thread's free list, so none is allocated once it holds some.
+    state.counters["node_mallocs"] =
+        static_cast<double>(record.nodes_allocated() - allocated_before);
 }
 
 void push_run_mutex_queue(benchmark::State& state) {
@@ -239,12 +245,12 @@ BENCHMARK(push_run_sink);
 BENCHMARK(push_run_mutex_queue);
 BENCHMARK(graph_sink)
     ->ArgNames({"threads", "work"})
-    ->ArgsProduct({{1, 2, 4, 8}, {0, 256}})
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 256, 4096}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(graph_mutex_queue)
     ->ArgNames({"threads", "work"})
-    ->ArgsProduct({{1, 2, 4, 8}, {0, 256}})
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 256, 4096}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -105,10 +105,10 @@ void thread::run_body() {
     if (!m_mmcss_task_name.empty()) {
         m_mmcss_handle =
             win32::AvSetMmThreadCharacteristicsA(m_mmcss_task_name.c_str(), &m_mmcss_task_index);
-        logging::log(format_message(m_mmcss_handle
-                                        ? "Thread characteristics changed to '%1%' (MMSCS)"
-                                        : "Failed to change thread characteristics to '%1%' (MMSCS)",
-                                    m_mmcss_task_name));
+        const char* pattern = m_mmcss_handle
+                                  ? "Thread characteristics changed to '%1%' (MMSCS)"
+                                  : "Failed to change thread characteristics to '%1%' (MMSCS)";
+        logging::log(format_message(pattern, m_mmcss_task_name));
     }
     m_runnable->run();
     if (m_mmcss_handle) {

@@ -5,6 +5,7 @@
 
 #include "engine/concurrent/hazard_pointer_table.h"
 #include "engine/concurrent/thread.h"
+#include "engine/concurrent/thread_data.h"
 #include "engine/core/exceptions.h"
 #include "engine/core/format.h"
 #include "engine/core/win32_error.h"
@@ -163,6 +164,9 @@ bool thread_aware_task_sink::take(std::size_t index, std::shared_ptr<task>& out)
 }
 
 bool thread_aware_task_sink::run_one(bool wait) {
+    // Checked up front, not only by the first pop that finds a task: a thread without a
+    // record reads index 0 and would otherwise sleep on the main thread's semaphore.
+    thread_data::current();
     const std::uint64_t index = current_thread().index();
     if (index >= m_thread_count) {
         throw exceptions::any_error(

@@ -28,7 +28,7 @@ public:
     // index the sink does not serve; nothing is pushed then.
     void push(std::shared_ptr<task> pushed) override;
     void push(const std::shared_ptr<task>* tasks, std::size_t count) override;
-    // Throws any_error when the calling thread's index is not served.
+    // Throws any_error when the calling thread has no record or its index is not served.
     bool run_one(bool wait) override;
     void stop() override;
     bool stopped() const override;

@@ -51,6 +51,8 @@ public:
     void scan(std::size_t size_class);
 
     std::uint64_t scans() const { return m_scans; }
+    std::uint64_t nodes_reused() const { return m_reused; }
+    std::uint64_t nodes_allocated() const { return m_allocated; }
     std::size_t free_count(std::size_t size_class) const;
     std::size_t retired_count(std::size_t size_class) const;
 

@@ -10,10 +10,13 @@ namespace {
 
 class empty_input_layout : public input_layout {};
 
+constexpr std::size_t default_sampler_preset = 4;
+
 } // namespace
 
 resource_factory::resource_factory(device& owner)
-    : m_device(&owner), m_empty_input_layout(std::make_unique<empty_input_layout>()) {
+    : m_device(&owner), m_empty_input_layout(std::make_unique<empty_input_layout>()),
+      m_texture_pool(owner) {
     m_standard_states = std::make_unique<standard_states>(owner, *this);
 }
 
@@ -25,6 +28,11 @@ void resource_factory::save_texture(const texture&, const std::filesystem::path&
 input_layout* resource_factory::create_input_layout(const input_layout_desc&,
                                                     native_vertex_shader) {
     return m_empty_input_layout.get();
+}
+
+// Preset 4 of the sampler presets: filter 0x14, clamp.
+std::shared_ptr<sampler> resource_factory::default_sampler() const {
+    return m_standard_states->sampler(default_sampler_preset);
 }
 
 std::shared_ptr<sampler> resource_factory::get_sampler(const sampler_desc& desc) {

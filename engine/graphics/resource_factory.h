@@ -1,6 +1,6 @@
 #pragma once
 // Texture files, input layouts and the device's shared caches (samplers, the standard state
-// set, the empty input layout). Owned by the device.
+// set, the texture pool, the empty input layout). Owned by the device.
 //
 // The base constructor creates states and samplers through the device's virtual functions,
 // so a back-end creates its factory only once everything those calls touch exists (in the
@@ -14,6 +14,7 @@
 #include "engine/graphics/native_handles.h"
 #include "engine/graphics/standard_states.h"
 #include "engine/graphics/state_descs.h"
+#include "engine/graphics/texture_pool.h"
 
 namespace vyre::graphics {
 
@@ -44,13 +45,18 @@ public:
     // One sampler per distinct description, shared.
     std::shared_ptr<sampler> get_sampler(const sampler_desc& desc);
     const standard_states& standard_state_set() const { return *m_standard_states; }
+    // Linear minification and magnification, point mip, clamped: the comparison-free twin
+    // of the shadow sampler, which the geometries sample with.
+    std::shared_ptr<sampler> default_sampler() const;
+    graphics::texture_pool& texture_pool() { return m_texture_pool; }
 
 private:
     device* m_device;
-    // Declared in reverse order of release: samplers first, the empty layout last.
+    // Declared in reverse order of release: pooled textures first, the empty layout last.
     std::unique_ptr<input_layout> m_empty_input_layout;
     std::unique_ptr<standard_states> m_standard_states;
     std::map<sampler_desc, std::shared_ptr<sampler>, sampler_desc_less> m_samplers;
+    graphics::texture_pool m_texture_pool;
 };
 
 } // namespace vyre::graphics

@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace vyre {
-class progress_report;
-namespace exceptions {
-class contextual_exception;
-}
-} // namespace vyre
+#include "engine/core/exceptions.h"
+#include "engine/core/progress_report.h"
 
 namespace vyre::scenestore {
 

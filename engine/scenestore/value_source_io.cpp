@@ -1,7 +1,7 @@
 #include "engine/scenestore/value_source_io.h"
 
 #include <functional>
-#include <map>
+#include <vector>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -19,12 +19,6 @@
 #include "engine/scenestore/vector_value_source.h"
 
 namespace vyre::scenestore {
-
-void throw_no_file_form_for_double() {
-    throw exceptions::any_error("No type id defined for " +
-                                type_name(typeid(constant_value_source<double>)) +
-                                ", in animatable_value_source_base");
-}
 
 namespace {
 
@@ -165,6 +159,12 @@ std::shared_ptr<animatable_value_source_base> read_animatable_value_source(
     } catch (exceptions::contextual_exception& error) {
         if (nesting.outermost()) {
             add_chunk_path_context(error, context);
+        }
+        throw;
+    } catch (...) {
+        // No context to carry the path: forget it, so that no later error picks it up.
+        if (nesting.outermost()) {
+            context.error_path.reset();
         }
         throw;
     }

@@ -132,6 +132,28 @@ TEST(task_sink, thread_indices_outside_the_sink_are_refused) {
     EXPECT_TRUE(refused);
 }
 
+// Job threads and other threads the engine did not create read index 0 as their own.
+TEST(task_sink, a_thread_without_a_record_is_refused_even_when_there_is_nothing_to_run) {
+    thread_aware_task_sink sink(1);
+    int refusals = 0;
+    std::thread([&] {
+        for (bool wait : {false, true}) {
+            try {
+                sink.run_one(wait);
+            } catch (const exceptions::any_error&) {
+                ++refusals;
+            }
+        }
+        try {
+            sink.push(make_task([] {}));
+        } catch (const exceptions::any_error&) {
+            ++refusals;
+        }
+    }).join();
+    EXPECT_EQ(refusals, 3);
+    EXPECT_EQ(sink.pending_count(), 0u);
+}
+
 TEST(task_executer, reports_nothing_before_a_failure) {
     thread_aware_task_sink sink(1);
     task_executer executer(sink);

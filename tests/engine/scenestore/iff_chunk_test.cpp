@@ -1,6 +1,9 @@
 #include "engine/scenestore/iff_chunk_reader.h"
 #include "engine/scenestore/iff_chunk_writer.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -8,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/io_errors.h"
+#include "engine/core/output_stream.h"
+#include "engine/scenestore/numeric.h"
 #include "engine/scenestore/scenestore_exception.h"
 #include "tests/engine/scenestore/chunk_bytes.h"
 
@@ -140,6 +145,44 @@ TEST(iff_writer, sizes_are_patched_and_odd_bodies_padded) {
     outer.end_chunk();
     EXPECT_EQ(out.written(), hex("4F 55 54 52 00 00 00 12  49 4E 4E 52 00 00 00 05 01 02 03 04 05 00"
                                  "  C0 00 00 00"));
+}
+
+// Positions only: lets a test reach sizes of 2^32 without writing them.
+class position_stream : public random_access_output_stream {
+public:
+    void write(const void*, std::size_t size) override { m_position += size; }
+    void flush() override {}
+    std::shared_ptr<const exceptions::context> error_context() const override { return nullptr; }
+    void seek(std::uint64_t position) override { m_position = position; }
+    std::uint64_t tell() override { return m_position; }
+    std::uint64_t size() override { return m_position; }
+
+private:
+    std::uint64_t m_position = 0;
+};
+
+TEST(iff_writer, a_body_of_four_gigabytes_is_refused_not_truncated) {
+    position_stream stream;
+    data_output_stream data(stream, byte_order::big);
+    iff_chunk_writer root(data, stream);
+    iff_chunk_writer big = root.begin(chunk_id("HUGE"));
+    stream.seek(8 + (std::uint64_t{1} << 32));
+    EXPECT_THAT(error_text<scenestore_exception>([&] { big.end_chunk(); }),
+                HasSubstr("IFF chunk \"HUGE\" too large (4294967296 bytes)"));
+    iff_chunk_writer largest = root.begin(chunk_id("LAST"));
+    stream.seek(stream.tell() + 0xFFFFFFFFu);
+    EXPECT_NO_THROW(largest.end_chunk());
+}
+
+TEST(float_conversion, saturates_instead_of_overflowing) {
+    EXPECT_EQ(saturating_trunc_i64(NAN), 0);
+    EXPECT_EQ(saturating_trunc_i64(INFINITY), INT64_MAX);
+    EXPECT_EQ(saturating_trunc_i64(-INFINITY), INT64_MIN);
+    EXPECT_EQ(saturating_trunc_i64(9.3e18f), INT64_MAX);
+    EXPECT_EQ(saturating_trunc_i64(-9.3e18f), INT64_MIN);
+    EXPECT_EQ(saturating_trunc_i64(-2.75f), -2);
+    EXPECT_EQ(saturating_trunc_i64(2.75f), 2);
+    EXPECT_EQ(saturating_trunc_i64(-9223372036854775808.0f), INT64_MIN);
 }
 
 } // namespace

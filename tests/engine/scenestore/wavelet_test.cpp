@@ -40,52 +40,41 @@ TEST(wavelet_decoder, short_levels_are_the_samples_with_gaps_as_zero) {
     EXPECT_TRUE(decode(block_sparse_array<float>()).empty());
 }
 
-class cubic_reproduction : public ::testing::TestWithParam<int> {};
-
-// Only the coarsest level holds values, all taken from a cubic: prediction of cubic
-// Lagrange weights must rebuild the cubic at every sample, independently of the update
-// table.
-TEST_P(cubic_reproduction, rebuilds_cubics_from_the_coarsest_level) {
-    const std::uint64_t n = static_cast<std::uint64_t>(GetParam());
+// Only the coarsest level holds values, all taken from a cubic at its sample spacing:
+// prediction by cubic Lagrange weights must rebuild the cubic at every sample,
+// independently of the update table.
+template <typename Cubic>
+void expect_cubic_reproduced(std::uint64_t n, Cubic p) {
     std::uint64_t coarsest = n;
     std::uint64_t spacing = 1;
     while (coarsest >= 8) {
         coarsest = (coarsest + 1) / 2;
         spacing *= 2;
     }
-    const auto check = [&](auto p) {
-        std::vector<float> dense(n, 0.0f);
-        for (std::uint64_t j = 0; j < coarsest; ++j) dense[j] = p(static_cast<float>(j * spacing));
-        const std::vector<float> samples = decode(sparse(dense));
-        for (std::uint64_t i = 0; i < n; ++i) {
-            ASSERT_EQ(samples[i], p(static_cast<float>(i))) << "sample " << i << " of " << n;
-        }
-    };
-    if (n <= 100) {
-        check([](float x) { return x * x * x - 5 * x * x + 2 * x + 3; });
+    std::vector<float> dense(n, 0.0f);
+    for (std::uint64_t j = 0; j < coarsest; ++j) dense[j] = p(static_cast<float>(j * spacing));
+    const std::vector<float> samples = decode(sparse(dense));
+    for (std::uint64_t i = 0; i < n; ++i) {
+        ASSERT_EQ(samples[i], p(static_cast<float>(i))) << "sample " << i << " of " << n;
     }
-    check([](float x) { return x * (x - 128) * (x - 256) / 64; });
+}
+
+float small_cubic(float x) { return x * x * x - 5 * x * x + 2 * x + 3; }
+float wide_cubic(float x) { return x * (x - 128) * (x - 256) / 64; }
+
+class cubic_reproduction : public ::testing::TestWithParam<int> {};
+
+TEST_P(cubic_reproduction, rebuilds_cubics_from_the_coarsest_level) {
+    const auto n = static_cast<std::uint64_t>(GetParam());
+    if (n <= 100) expect_cubic_reproduced(n, small_cubic);
+    expect_cubic_reproduced(n, wide_cubic);
 }
 
 INSTANTIATE_TEST_SUITE_P(lengths, cubic_reproduction,
                          ::testing::Values(8, 9, 15, 16, 17, 33, 64, 100, 257));
 
 TEST(cubic_reproduction_all, every_length_up_to_257) {
-    for (std::uint64_t n = 8; n <= 257; ++n) {
-        std::uint64_t coarsest = n;
-        std::uint64_t spacing = 1;
-        while (coarsest >= 8) {
-            coarsest = (coarsest + 1) / 2;
-            spacing *= 2;
-        }
-        const auto p = [](float x) { return x * (x - 128) * (x - 256) / 64; };
-        std::vector<float> dense(n, 0.0f);
-        for (std::uint64_t j = 0; j < coarsest; ++j) dense[j] = p(static_cast<float>(j * spacing));
-        const std::vector<float> samples = decode(sparse(dense));
-        for (std::uint64_t i = 0; i < n; ++i) {
-            ASSERT_EQ(samples[i], p(static_cast<float>(i))) << "sample " << i << " of " << n;
-        }
-    }
+    for (std::uint64_t n = 8; n <= 257; ++n) expect_cubic_reproduced(n, wide_cubic);
 }
 
 block_sparse_array<float> random_blocks(std::mt19937& random, std::uint64_t n) {
