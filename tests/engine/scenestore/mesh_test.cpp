@@ -6,6 +6,8 @@
 
 #include "engine/core/progress_report.h"
 #include "engine/scenestore/attribute_map.h"
+#include "engine/scenestore/constant_value_source.h"
+#include "engine/scenestore/vector_value_source.h"
 #include "engine/scenestore/implicit_geometry.h"
 #include "engine/scenestore/material_table.h"
 #include "engine/scenestore/mesh.h"
@@ -422,6 +424,24 @@ TEST(attribute_map, a_huge_count_in_a_small_body_is_refused_before_allocating) {
     attribute_map<point*, math::vector<float, 4>> map;
     EXPECT_EQ(scene_error<exceptions::any_error>([&] { map.read(body, {}); }),
               "Attempted to read past end of IFF chunk \"BODY\"");
+}
+
+} // namespace
+} // namespace vyre::scenestore::testing
+
+namespace vyre::scenestore::testing {
+namespace {
+
+TEST(mesh, simplify_parameters_simplifies_the_materials_in_use) {
+    mesh m;
+    point& p = m.add_point();
+    const auto used = std::make_shared<material>("used");
+    used->parameters().insert(std::make_shared<parameter_node>("v", std::make_shared<vector_value_source<float, 2>>()));
+    m.add_polygon({&p}).material = used;
+    m.add_polygon({&p});
+    m.simplify_parameters();
+    EXPECT_TRUE((std::dynamic_pointer_cast<constant_value_source<math::vector<float, 2>>>(
+        (*used->parameters().begin())->source())));
 }
 
 } // namespace

@@ -365,6 +365,23 @@ TEST(scene_round_trip, placeholders_settle_after_one_read) {
     EXPECT_EQ(write_bytes(*settled), b2);
 }
 
+TEST(item_collection, an_expired_entry_is_written_as_none) {
+    scene s;
+    s.root = add(nullptr, "root");
+    auto collection = std::make_shared<item_collection_value_source>();
+    {
+        const auto gone = add(nullptr, "gone");
+        collection->collection()->entries() = {gone, s.root};
+    }
+    s.root->parameters().insert(std::make_shared<parameter_node>("picked", collection));
+    const auto copy = read_bytes(write_bytes(s));
+    const auto read_back = std::static_pointer_cast<item_collection_value_source>(
+        (*copy->root->parameters().begin())->source());
+    ASSERT_EQ(read_back->collection()->entries().size(), 2u);
+    EXPECT_EQ(item_path(read_back->collection()->entries()[0]), "<none>");
+    EXPECT_EQ(item_path(read_back->collection()->entries()[1]), "root");
+}
+
 TEST(item_collection, two_sources_resolve_independently) {
     const bytes icol1 = chunk("PARN", name_chunk("one") + chunk("VSRC", chunk("ICOL", u32(1) + u32(2))));
     const bytes icol2 = chunk("PARN", name_chunk("two") + chunk("VSRC", chunk("ICOL", u32(2) + u32(1) + u32(0))));
