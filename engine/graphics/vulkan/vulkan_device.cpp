@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/format.h"
 #include "engine/core/logger.h"
@@ -491,9 +492,16 @@ native_texture vulkan_device::create_texture(const texture_desc& desc,
     VkImageCreateInfo info = image_description(desc);
     // Any texture can be read back, which the tests rely on.
     info.usage |= VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT;
+    // Render and depth targets start without contents, whatever was passed.
+    constexpr std::uint32_t target_binds = bind_flags::depth_stencil | bind_flags::render_target;
+    std::optional<texture_upload_plan> plan;
+    // File data is checked before any image exists.
+    if (initial != nullptr && (desc.bind_flags & target_binds) == 0) {
+        plan = plan_texture_upload(desc, info.format, initial);
+    }
     auto texture = std::make_unique<vulkan_texture>(m_memory->create_texture(info));
     try {
-        upload_and_transition(*texture, desc, initial, target_layout(desc));
+        upload_and_transition(*texture, plan ? &*plan : nullptr, initial, target_layout(desc));
     } catch (...) {
         m_memory->destroy_texture(*texture);
         throw;
@@ -501,19 +509,15 @@ native_texture vulkan_device::create_texture(const texture_desc& desc,
     return {m_textures.add(std::move(texture))};
 }
 
-void vulkan_device::upload_and_transition(vulkan_texture& texture, const texture_desc& desc,
+void vulkan_device::upload_and_transition(vulkan_texture& texture, const texture_upload_plan* plan,
                                           const subresource_data* initial, VkImageLayout target) {
-    constexpr std::uint32_t target_binds = bind_flags::depth_stencil | bind_flags::render_target;
-    const bool upload = initial != nullptr && (desc.bind_flags & target_binds) == 0;
-    texture_upload_plan plan;
-    if (upload) {
-        plan = plan_texture_upload(desc, texture.description.format, initial);
+    if (plan != nullptr) {
         unsigned char* mapped_target_buffer = nullptr;
         VYRE_VK_CHECK(vkMapMemory(m_native_device, m_texture_upload_buffer.memory, 0,
-                                  plan.total_bytes, 0,
+                                  plan->total_bytes, 0,
                                   reinterpret_cast<void**>(&mapped_target_buffer)));
-        for (std::size_t i = 0; i < plan.regions.size(); ++i) {
-            std::memcpy(mapped_target_buffer + plan.regions[i].bufferOffset, initial[i].data,
+        for (std::size_t i = 0; i < plan->regions.size(); ++i) {
+            std::memcpy(mapped_target_buffer + plan->regions[i].bufferOffset, initial[i].data,
                         initial[i].slice_pitch);
         }
         vkUnmapMemory(m_native_device, m_texture_upload_buffer.memory);
@@ -522,11 +526,12 @@ void vulkan_device::upload_and_transition(vulkan_texture& texture, const texture
     wait_for_fence(m_native_device, m_upload_fence);
     VYRE_VK_CHECK(vkResetCommandBuffer(m_upload_commands, 0));
     begin_command_buffer(m_upload_commands, VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr);
-    if (upload) {
+    if (plan != nullptr) {
         transition_image(m_upload_commands, texture, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL);
         vkCmdCopyBufferToImage(m_upload_commands, m_texture_upload_buffer.buffer, texture.image,
                                VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
-                               static_cast<std::uint32_t>(plan.regions.size()), plan.regions.data());
+                               static_cast<std::uint32_t>(plan->regions.size()),
+                               plan->regions.data());
     }
     transition_image(m_upload_commands, texture, target);
     end_command_buffer(m_upload_commands);

@@ -34,6 +34,7 @@ class vulkan_instance;
 class vulkan_resource_factory;
 class vulkan_swapchain;
 struct vulkan_program;
+struct texture_upload_plan;
 
 // Secondary-command-buffer modes: 0 never, 1 always, 2 on known vendors.
 inline constexpr int secondary_buffers_never = 0;
@@ -130,7 +131,7 @@ private:
 
     void require_device() const;
     void create_upload_objects();
-    void upload_and_transition(vulkan_texture& texture, const texture_desc& desc,
+    void upload_and_transition(vulkan_texture& texture, const texture_upload_plan* plan,
                                const subresource_data* initial, VkImageLayout target);
     void release();
 
