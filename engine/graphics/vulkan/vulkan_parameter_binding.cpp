@@ -152,14 +152,18 @@ void vulkan_binding_table::bind(const binding_resolver& inputs, int entry) {
     if (entry < 0 || static_cast<std::size_t>(entry) >= m_entries.size()) {
         VYRE_VK_FAIL(format_message("Binding table entry %1% out of range", entry));
     }
-    // Entries of one table are bound from several threads, and set 0 compares with the
-    // entry before.
-    concurrent::light_lock lock(m_lock);
+    // Render threads bind their own entries at once: only what entries share (the pools,
+    // set 1, the entry before for set 0) is touched under the lock.
     entry_sets& sets = m_entries[entry];
     if (m_dynamic_count > 0) bind_set1(inputs, entry);
     if (m_program->plan.has_bindings(2)) bind_set2(sets, inputs);
-    if (m_program->plan.has_bindings(0)) bind_set0(sets, inputs, entry);
-    sets.bound = true;
+    if (m_program->plan.has_bindings(0)) {
+        concurrent::light_lock lock(m_lock);
+        bind_set0(sets, inputs, entry);
+        sets.bound = true;
+    } else {
+        sets.bound = true;
+    }
 }
 
 void vulkan_binding_table::bind_set0(entry_sets& sets, const binding_resolver& inputs, int entry) {
@@ -176,32 +180,49 @@ void vulkan_binding_table::bind_set0(entry_sets& sets, const binding_resolver& i
 }
 
 void vulkan_binding_table::bind_set1(const binding_resolver& inputs, int entry) {
-    std::uint32_t k = 0;
-    descriptor_writes writes;
-    for (const planned_binding& planned : m_program->plan.sets[dynamic_set]) {
-        const resolved_buffer buffer = inputs.constant_buffer(planned.slot);
-        if (buffer.offset % m_offset_alignment != 0) {
+    const std::vector<planned_binding>& planned = m_program->plan.sets[dynamic_set];
+    std::array<resolved_buffer, max_writes_per_set> buffers{};
+    bool written = m_set1.load(std::memory_order_acquire) != VK_NULL_HANDLE;
+    for (std::uint32_t k = 0; k < m_dynamic_count; ++k) {
+        const resolved_buffer& buffer = buffers[k] = inputs.constant_buffer(planned[k].slot);
+        // Alignments are powers of two.
+        if ((buffer.offset & (m_offset_alignment - 1)) != 0) {
             VYRE_VK_FAIL(format_message("Dynamic constant offset %1% is not a multiple of %2%",
                                         buffer.offset, m_offset_alignment));
         }
         if (VkDeviceSize{buffer.offset} + buffer.size > buffer.buffer->size) {
             VYRE_VK_FAIL("Dynamic constant section ends past its buffer");
         }
-        if (m_set1 != VK_NULL_HANDLE && buffer.buffer->buffer != m_set1_buffers[k]) {
+        if (written && buffer.buffer->buffer != m_set1_buffers[k]) {
             VYRE_VK_FAIL("Per-draw constants of one binding table must share one buffer");
         }
-        m_set1_buffers[k] = buffer.buffer->buffer;
-        writes.buffer_bindings[writes.buffer_count] = planned.binding;
-        writes.buffers[writes.buffer_count++] = {buffer.buffer->buffer, 0, buffer.size};
         m_dynamic_offsets[std::size_t(entry) * m_dynamic_count + k] = buffer.offset;
-        ++k;
     }
-    if (m_set1 == VK_NULL_HANDLE) m_set1 = write_new_set(dynamic_set, writes);
+    if (written) return;
+    concurrent::light_lock lock(m_lock);
+    if (m_set1.load(std::memory_order_relaxed) != VK_NULL_HANDLE) {
+        // Another render thread wrote it meanwhile.
+        for (std::uint32_t k = 0; k < m_dynamic_count; ++k) {
+            if (buffers[k].buffer->buffer != m_set1_buffers[k]) {
+                VYRE_VK_FAIL("Per-draw constants of one binding table must share one buffer");
+            }
+        }
+        return;
+    }
+    descriptor_writes writes;
+    for (std::uint32_t k = 0; k < m_dynamic_count; ++k) {
+        m_set1_buffers[k] = buffers[k].buffer->buffer;
+        writes.buffer_bindings[k] = planned[k].binding;
+        writes.buffers[k] = {buffers[k].buffer->buffer, 0, buffers[k].size};
+    }
+    writes.buffer_count = m_dynamic_count;
+    m_set1.store(write_new_set(dynamic_set, writes), std::memory_order_release);
 }
 
 void vulkan_binding_table::bind_set2(entry_sets& sets, const binding_resolver& inputs) {
     const descriptor_writes writes = collect(2, inputs);
     if (sets.set2 != VK_NULL_HANDLE && sets.writes2 == writes) return;
+    concurrent::light_lock lock(m_lock);
     sets.set2 = write_new_set(2, writes);
     sets.writes2 = writes;
 }
@@ -233,7 +254,8 @@ void vulkan_binding_table::record(VkCommandBuffer commands, int entry,
         count = 0;
     };
     for (std::uint32_t set = first; set < plan.set_count; ++set) {
-        const VkDescriptorSet native = set == 0 ? sets.set0 : set == 1 ? m_set1 : sets.set2;
+        const VkDescriptorSet native =
+            set == 0 ? sets.set0 : set == 1 ? m_set1.load(std::memory_order_relaxed) : sets.set2;
         if (!plan.has_bindings(set)) {
             flush(set + 1);
             continue;

@@ -8,6 +8,7 @@
 // nothing. A written set is never updated again (a command buffer in flight may use it):
 // new writes take a fresh set from a chain of pools that grows when one is used up.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -50,13 +51,15 @@ public:
 
 inline constexpr std::size_t max_writes_per_set = program_slot_count;
 
+// Only the first `count` entries of each list mean anything; the rest stay uninitialised,
+// since the lists are built for every draw.
 struct descriptor_writes {
     std::uint32_t buffer_count = 0;
     std::uint32_t image_count = 0;
-    std::array<std::uint32_t, max_writes_per_set> buffer_bindings{};
-    std::array<VkDescriptorBufferInfo, max_writes_per_set> buffers{};
-    std::array<std::uint32_t, max_writes_per_set> image_bindings{};
-    std::array<VkDescriptorImageInfo, max_writes_per_set> images{};
+    std::array<std::uint32_t, max_writes_per_set> buffer_bindings;
+    std::array<VkDescriptorBufferInfo, max_writes_per_set> buffers;
+    std::array<std::uint32_t, max_writes_per_set> image_bindings;
+    std::array<VkDescriptorImageInfo, max_writes_per_set> images;
 };
 bool operator==(const descriptor_writes& a, const descriptor_writes& b);
 
@@ -89,7 +92,7 @@ public:
     std::uint32_t entry_count() const { return static_cast<std::uint32_t>(m_entries.size()); }
     VkDescriptorSet set0(int entry) const { return m_entries.at(entry).set0; }
     VkDescriptorSet set2(int entry) const { return m_entries.at(entry).set2; }
-    VkDescriptorSet set1() const { return m_set1; }
+    VkDescriptorSet set1() const { return m_set1.load(std::memory_order_acquire); }
     bool shares_previous_set0(int entry) const { return m_entries.at(entry).shares_previous; }
     std::size_t pool_count(std::uint32_t set) const { return m_pools[set].pools.size(); }
 
@@ -109,6 +112,7 @@ private:
     };
 
     descriptor_writes collect(std::uint32_t set, const binding_resolver& inputs) const;
+    // Both with m_lock held.
     VkDescriptorSet allocate(std::uint32_t set);
     VkDescriptorSet write_new_set(std::uint32_t set, const descriptor_writes& writes);
     void bind_set0(entry_sets& sets, const binding_resolver& inputs, int entry);
@@ -120,7 +124,8 @@ private:
     VkDeviceSize m_offset_alignment;
     std::array<pool_chain, program_set_count> m_pools;
     std::vector<entry_sets> m_entries;
-    VkDescriptorSet m_set1 = VK_NULL_HANDLE;
+    // Written once, by whichever thread binds first.
+    std::atomic<VkDescriptorSet> m_set1{VK_NULL_HANDLE};
     std::array<VkBuffer, max_writes_per_set> m_set1_buffers{};
     std::uint32_t m_dynamic_count;
     std::vector<std::uint32_t> m_dynamic_offsets;
