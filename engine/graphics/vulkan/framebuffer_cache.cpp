@@ -1,5 +1,7 @@
 #include "engine/graphics/vulkan/framebuffer_cache.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/graphics/vulkan/native_utility.h"
@@ -21,9 +23,14 @@ void framebuffer_cache::prepare(const vulkan_view* render_target,
     entry.render_pass = render_target == nullptr   ? m_passes.depth
                         : depth_stencil == nullptr ? m_passes.colour
                                                    : m_passes.colour_depth;
-    const vulkan_view* sized = render_target != nullptr ? render_target : depth_stencil;
-    entry.width = sized->texture->description.extent.width;
-    entry.height = sized->texture->description.extent.height;
+    // The area every attachment covers.
+    entry.width = UINT32_MAX;
+    entry.height = UINT32_MAX;
+    for (const vulkan_view* view : {render_target, depth_stencil}) {
+        if (view == nullptr) continue;
+        entry.width = std::min(entry.width, view->texture->description.extent.width);
+        entry.height = std::min(entry.height, view->texture->description.extent.height);
+    }
     std::vector<VkImageView> attachments;
     if (render_target != nullptr) attachments.push_back(render_target->view);
     if (depth_stencil != nullptr) attachments.push_back(depth_stencil->view);

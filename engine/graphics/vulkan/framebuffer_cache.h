@@ -34,7 +34,7 @@ public:
     framebuffer_cache& operator=(const framebuffer_cache&) = delete;
 
     // Makes the pair's framebuffer unless it exists; nothing for two null views. The size
-    // is the render target's, else the depth view's.
+    // is the smallest of the views' widths and heights.
     void prepare(const vulkan_view* render_target, const vulkan_view* depth_stencil);
     // Throws vulkan_error for a pair nobody prepared.
     const framebuffer_entry& find(const vulkan_view* render_target,

@@ -121,7 +121,7 @@ void vulkan_device_context::unmap(native_resource resource, int) {
 }
 
 void vulkan_device_context::reset_caches() {
-    m_last_set0_index = -99999;
+    m_last_set0 = {};
     m_vertex_cache = {};
     m_index_cache = VK_NULL_HANDLE;
 }
@@ -209,13 +209,16 @@ void vulkan_device_context::set_viewport(native_viewport viewport) {
     vkCmdSetScissor(current(), 0, 1, &native_viewport.scissor);
 }
 
-void vulkan_device_context::bind_program_parameters(native_parameter_binding_table, int) {
-    VYRE_VK_FAIL("Program parameters cannot be bound on this device");
+void vulkan_device_context::bind_program_parameters(native_parameter_binding_table table,
+                                                    int entry) {
+    native<vulkan_binding_table>(table)->record(current(), entry, m_last_set0);
 }
 
 void vulkan_device_context::apply_pipeline_state() {
     vkCmdBindPipeline(current(), VK_PIPELINE_BIND_POINT_GRAPHICS,
                       native<vulkan_shading_program>(state.program)->pipeline);
+    // Another pipeline layout may disturb set 0.
+    m_last_set0 = {};
     apply_buffers();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/graphics/device_context.h"
 #include "engine/graphics/vulkan/device_core.h"
 #include "engine/graphics/vulkan/native_objects.h"
+#include "engine/graphics/vulkan/vulkan_parameter_binding.h"
 
 namespace vyre::graphics::vulkan {
 
@@ -75,7 +76,7 @@ private:
 
     device_core* m_core;
     VkDevice m_native_device;
-    int m_last_set0_index = -99999;
+    set0_binding_memory m_last_set0;
     int m_index = 0;
     bool m_secondary;
     context_kind m_kind;

@@ -1,0 +1,268 @@
+#include "engine/graphics/vulkan/vulkan_parameter_binding.h"
+
+#include <algorithm>
+
+#include "engine/core/format.h"
+#include "engine/core/logger.h"
+#include "engine/graphics/vulkan/native_utility.h"
+#include "engine/graphics/vulkan/vulkan_error.h"
+
+namespace vyre::graphics::vulkan {
+
+namespace {
+
+// Past this many pools a table's sets are being replaced every frame, which only grows.
+constexpr std::size_t pool_warning_count = 4;
+
+std::uint32_t sets_per_pool(std::uint32_t set, std::uint32_t entries) {
+    return set == dynamic_set ? 1 : entries;
+}
+
+} // namespace
+
+std::array<set_pool_plan, program_set_count> plan_descriptor_pools(const program_layout_plan& plan,
+                                                                  std::uint32_t entries) {
+    std::array<set_pool_plan, program_set_count> pools;
+    for (std::uint32_t set = 0; set < program_set_count; ++set) {
+        if (!plan.has_bindings(set)) continue;
+        const std::uint32_t set_count = sets_per_pool(set, entries);
+        pools[set].max_sets = set_count;
+        // Input attachment (10) is the last type a program could use.
+        for (std::uint32_t type = 0; type <= VK_DESCRIPTOR_TYPE_INPUT_ATTACHMENT; ++type) {
+            const auto bound = std::count_if(
+                plan.sets[set].begin(), plan.sets[set].end(),
+                [type](const planned_binding& b) { return b.type == static_cast<VkDescriptorType>(type); });
+            if (bound == 0) continue;
+            pools[set].sizes.push_back(
+                {static_cast<VkDescriptorType>(type), static_cast<std::uint32_t>(bound) * set_count});
+        }
+    }
+    return pools;
+}
+
+bool operator==(const descriptor_writes& a, const descriptor_writes& b) {
+    if (a.buffer_count != b.buffer_count || a.image_count != b.image_count) return false;
+    for (std::uint32_t i = 0; i < a.buffer_count; ++i) {
+        const VkDescriptorBufferInfo& x = a.buffers[i];
+        const VkDescriptorBufferInfo& y = b.buffers[i];
+        if (a.buffer_bindings[i] != b.buffer_bindings[i] || x.buffer != y.buffer ||
+            x.offset != y.offset || x.range != y.range) {
+            return false;
+        }
+    }
+    for (std::uint32_t i = 0; i < a.image_count; ++i) {
+        const VkDescriptorImageInfo& x = a.images[i];
+        const VkDescriptorImageInfo& y = b.images[i];
+        if (a.image_bindings[i] != b.image_bindings[i] || x.sampler != y.sampler ||
+            x.imageView != y.imageView || x.imageLayout != y.imageLayout) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool can_skip_set0_bind(const set0_binding_memory& memory, const void* table, int entry,
+                        bool shares_previous) {
+    return shares_previous && memory.table == table && memory.entry == entry - 1;
+}
+
+vulkan_binding_table::vulkan_binding_table(VkDevice device, const vulkan_program& program,
+                                           std::uint32_t entries, VkDeviceSize offset_alignment)
+    : m_device(device),
+      m_program(&program),
+      m_offset_alignment(std::max<VkDeviceSize>(offset_alignment, 1)),
+      m_entries(entries),
+      m_dynamic_count(program.plan.dynamic_count()),
+      m_dynamic_offsets(std::size_t{entries} * program.plan.dynamic_count()) {
+    const auto plans = plan_descriptor_pools(program.plan, entries);
+    for (std::uint32_t set = 0; set < program_set_count; ++set) m_pools[set].plan = plans[set];
+}
+
+vulkan_binding_table::~vulkan_binding_table() {
+    for (const pool_chain& chain : m_pools) {
+        for (const VkDescriptorPool pool : chain.pools) {
+            vkDestroyDescriptorPool(m_device, pool, nullptr);
+        }
+    }
+}
+
+VkDescriptorSet vulkan_binding_table::allocate(std::uint32_t set) {
+    pool_chain& chain = m_pools[set];
+    // Counted rather than waiting for the pool to run dry: a 1.0 device need not report it.
+    if (chain.pools.empty() || chain.used_in_last == chain.plan.max_sets) {
+        chain.pools.push_back(create_descriptor_pool(m_device, chain.plan.max_sets, chain.plan.sizes));
+        chain.used_in_last = 0;
+        if (chain.pools.size() == pool_warning_count + 1) {
+            logging::log(&logging::warning,
+                         format_message("Descriptor set %1% of a binding table needs more than "
+                                        "%2% pools; its sets are replaced every frame",
+                                        set, pool_warning_count));
+        }
+    }
+    ++chain.used_in_last;
+    return allocate_descriptor_set(m_device, chain.pools.back(), m_program->set_layouts[set]);
+}
+
+descriptor_writes vulkan_binding_table::collect(std::uint32_t set,
+                                                const binding_resolver& inputs) const {
+    descriptor_writes writes;
+    for (const planned_binding& planned : m_program->plan.sets[set]) {
+        if (planned.kind == program_input_kind::texture) {
+            const resolved_texture texture = inputs.texture(planned.slot);
+            writes.image_bindings[writes.image_count] = planned.binding;
+            writes.images[writes.image_count++] = {texture.sampler, texture.view->view,
+                                                   VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+            continue;
+        }
+        const resolved_buffer buffer = inputs.constant_buffer(planned.slot);
+        writes.buffer_bindings[writes.buffer_count] = planned.binding;
+        writes.buffers[writes.buffer_count++] = {buffer.buffer->buffer, buffer.offset, buffer.size};
+    }
+    return writes;
+}
+
+VkDescriptorSet vulkan_binding_table::write_new_set(std::uint32_t set,
+                                                    const descriptor_writes& writes) {
+    const VkDescriptorSet native = allocate(set);
+    std::array<VkWriteDescriptorSet, 2 * max_writes_per_set> updates{};
+    std::uint32_t count = 0;
+    const auto add = [&](std::uint32_t binding, VkDescriptorType type) -> VkWriteDescriptorSet& {
+        VkWriteDescriptorSet& update = updates[count++];
+        update.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
+        update.dstSet = native;
+        update.dstBinding = binding;
+        update.descriptorCount = 1;
+        update.descriptorType = type;
+        return update;
+    };
+    for (std::uint32_t i = 0; i < writes.buffer_count; ++i) {
+        const VkDescriptorType type = set == dynamic_set ? VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC
+                                                         : VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER;
+        add(writes.buffer_bindings[i], type).pBufferInfo = &writes.buffers[i];
+    }
+    for (std::uint32_t i = 0; i < writes.image_count; ++i) {
+        add(writes.image_bindings[i], VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER).pImageInfo =
+            &writes.images[i];
+    }
+    vkUpdateDescriptorSets(m_device, count, updates.data(), 0, nullptr);
+    return native;
+}
+
+void vulkan_binding_table::bind(const binding_resolver& inputs, int entry) {
+    if (entry < 0 || static_cast<std::size_t>(entry) >= m_entries.size()) {
+        VYRE_VK_FAIL(format_message("Binding table entry %1% out of range", entry));
+    }
+    // Render threads bind their own entries at once: only what entries share (the pools,
+    // set 1, the entry before for set 0) is touched under the lock.
+    entry_sets& sets = m_entries[entry];
+    if (m_dynamic_count > 0) bind_set1(inputs, entry);
+    if (m_program->plan.has_bindings(2)) bind_set2(sets, inputs);
+    if (m_program->plan.has_bindings(0)) {
+        concurrent::light_lock lock(m_lock);
+        bind_set0(sets, inputs, entry);
+        sets.bound = true;
+    } else {
+        sets.bound = true;
+    }
+}
+
+void vulkan_binding_table::bind_set0(entry_sets& sets, const binding_resolver& inputs, int entry) {
+    const descriptor_writes writes = collect(0, inputs);
+    const entry_sets* previous = entry > 0 && m_entries[entry - 1].bound ? &m_entries[entry - 1]
+                                                                          : nullptr;
+    if (previous != nullptr && previous->writes0 == writes) {
+        sets.set0 = previous->set0;
+    } else if (sets.set0 == VK_NULL_HANDLE || !(sets.writes0 == writes)) {
+        sets.set0 = write_new_set(0, writes);
+    }
+    sets.writes0 = writes;
+    sets.shares_previous = previous != nullptr && previous->set0 == sets.set0;
+}
+
+void vulkan_binding_table::bind_set1(const binding_resolver& inputs, int entry) {
+    const std::vector<planned_binding>& planned = m_program->plan.sets[dynamic_set];
+    std::array<resolved_buffer, max_writes_per_set> buffers{};
+    bool written = m_set1.load(std::memory_order_acquire) != VK_NULL_HANDLE;
+    for (std::uint32_t k = 0; k < m_dynamic_count; ++k) {
+        const resolved_buffer& buffer = buffers[k] = inputs.constant_buffer(planned[k].slot);
+        // Alignments are powers of two.
+        if ((buffer.offset & (m_offset_alignment - 1)) != 0) {
+            VYRE_VK_FAIL(format_message("Dynamic constant offset %1% is not a multiple of %2%",
+                                        buffer.offset, m_offset_alignment));
+        }
+        if (VkDeviceSize{buffer.offset} + buffer.size > buffer.buffer->size) {
+            VYRE_VK_FAIL("Dynamic constant section ends past its buffer");
+        }
+        if (written && buffer.buffer->buffer != m_set1_buffers[k]) {
+            VYRE_VK_FAIL("Per-draw constants of one binding table must share one buffer");
+        }
+        m_dynamic_offsets[std::size_t(entry) * m_dynamic_count + k] = buffer.offset;
+    }
+    if (written) return;
+    concurrent::light_lock lock(m_lock);
+    if (m_set1.load(std::memory_order_relaxed) != VK_NULL_HANDLE) {
+        // Another render thread wrote it meanwhile.
+        for (std::uint32_t k = 0; k < m_dynamic_count; ++k) {
+            if (buffers[k].buffer->buffer != m_set1_buffers[k]) {
+                VYRE_VK_FAIL("Per-draw constants of one binding table must share one buffer");
+            }
+        }
+        return;
+    }
+    descriptor_writes writes;
+    for (std::uint32_t k = 0; k < m_dynamic_count; ++k) {
+        m_set1_buffers[k] = buffers[k].buffer->buffer;
+        writes.buffer_bindings[k] = planned[k].binding;
+        writes.buffers[k] = {buffers[k].buffer->buffer, 0, buffers[k].size};
+    }
+    writes.buffer_count = m_dynamic_count;
+    m_set1.store(write_new_set(dynamic_set, writes), std::memory_order_release);
+}
+
+void vulkan_binding_table::bind_set2(entry_sets& sets, const binding_resolver& inputs) {
+    const descriptor_writes writes = collect(2, inputs);
+    if (sets.set2 != VK_NULL_HANDLE && sets.writes2 == writes) return;
+    concurrent::light_lock lock(m_lock);
+    sets.set2 = write_new_set(2, writes);
+    sets.writes2 = writes;
+}
+
+void vulkan_binding_table::record(VkCommandBuffer commands, int entry,
+                                  set0_binding_memory& memory) const {
+    if (entry < 0 || static_cast<std::size_t>(entry) >= m_entries.size() ||
+        !m_entries[entry].bound) {
+        VYRE_VK_FAIL(format_message("Binding table entry %1% was never bound", entry));
+    }
+    const entry_sets& sets = m_entries[entry];
+    const program_layout_plan& plan = m_program->plan;
+    const bool has0 = plan.has_bindings(0);
+    const bool skip0 = !has0 || can_skip_set0_bind(memory, this, entry, sets.shares_previous);
+    if (has0) memory = {this, entry};
+    // Consecutive sets go in one call; an empty set between two splits it.
+    std::array<VkDescriptorSet, program_set_count> bound{};
+    std::uint32_t first = skip0 ? 1 : 0;
+    std::uint32_t count = 0;
+    const auto flush = [&](std::uint32_t next_first) {
+        if (count > 0) {
+            const bool dynamic = first <= dynamic_set && dynamic_set < first + count;
+            vkCmdBindDescriptorSets(
+                commands, VK_PIPELINE_BIND_POINT_GRAPHICS, m_program->pipeline_layout, first, count,
+                bound.data(), dynamic ? m_dynamic_count : 0,
+                dynamic ? m_dynamic_offsets.data() + std::size_t(entry) * m_dynamic_count : nullptr);
+        }
+        first = next_first;
+        count = 0;
+    };
+    for (std::uint32_t set = first; set < plan.set_count; ++set) {
+        const VkDescriptorSet native =
+            set == 0 ? sets.set0 : set == 1 ? m_set1.load(std::memory_order_relaxed) : sets.set2;
+        if (!plan.has_bindings(set)) {
+            flush(set + 1);
+            continue;
+        }
+        bound[count++] = native;
+    }
+    flush(0);
+}
+
+} // namespace vyre::graphics::vulkan
