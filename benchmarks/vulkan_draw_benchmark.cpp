@@ -206,6 +206,24 @@ void engine_draws(benchmark::State& state) {
     set_per_draw_counter(state);
 }
 
+// The engine's recording alone, over entries bound once in setup: what the engine adds to
+// the raw loop's recording, without the per-draw check of the bound parameters.
+void engine_draws_prebound(benchmark::State& state) {
+    draw_environment& env = *environment;
+    device_context& context = *env.device.immediate_context();
+    for (auto _ : state) {
+        env.begin_engine_pass();
+        for (int i = 0; i < draws; ++i) {
+            context.bind_program_parameters(env.table, i);
+            context.apply_buffers();
+            context.draw_indexed(6, 0, 0);
+        }
+        context.end_render_pass();
+        context.finish_command_list();
+    }
+    set_per_draw_counter(state);
+}
+
 // The same draws recorded by hand: the engine's pipeline and descriptor sets, nothing else.
 void raw_vulkan_draws(benchmark::State& state) {
     draw_environment& env = *environment;
@@ -251,6 +269,7 @@ void raw_vulkan_draws(benchmark::State& state) {
 }
 
 BENCHMARK(engine_draws)->Unit(benchmark::kMicrosecond);
+BENCHMARK(engine_draws_prebound)->Unit(benchmark::kMicrosecond);
 BENCHMARK(raw_vulkan_draws)->Unit(benchmark::kMicrosecond);
 
 } // namespace
