@@ -189,13 +189,15 @@ void set_per_draw_counter(benchmark::State& state) {
         draws, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void engine_draws(benchmark::State& state) {
+// The engine's per-draw path. With `bind_each_draw` off the entries stay as bound in setup,
+// which leaves the engine's recording alone: what it adds to the raw loop's recording.
+void record_engine_draws(benchmark::State& state, bool bind_each_draw) {
     draw_environment& env = *environment;
     device_context& context = *env.device.immediate_context();
     for (auto _ : state) {
         env.begin_engine_pass();
         for (int i = 0; i < draws; ++i) {
-            env.bind(i);
+            if (bind_each_draw) env.bind(i);
             context.bind_program_parameters(env.table, i);
             context.apply_buffers();
             context.draw_indexed(6, 0, 0);
@@ -206,23 +208,8 @@ void engine_draws(benchmark::State& state) {
     set_per_draw_counter(state);
 }
 
-// The engine's recording alone, over entries bound once in setup: what the engine adds to
-// the raw loop's recording, without the per-draw check of the bound parameters.
-void engine_draws_prebound(benchmark::State& state) {
-    draw_environment& env = *environment;
-    device_context& context = *env.device.immediate_context();
-    for (auto _ : state) {
-        env.begin_engine_pass();
-        for (int i = 0; i < draws; ++i) {
-            context.bind_program_parameters(env.table, i);
-            context.apply_buffers();
-            context.draw_indexed(6, 0, 0);
-        }
-        context.end_render_pass();
-        context.finish_command_list();
-    }
-    set_per_draw_counter(state);
-}
+void engine_draws(benchmark::State& state) { record_engine_draws(state, true); }
+void engine_draws_prebound(benchmark::State& state) { record_engine_draws(state, false); }
 
 // The same draws recorded by hand: the engine's pipeline and descriptor sets, nothing else.
 void raw_vulkan_draws(benchmark::State& state) {

@@ -7,16 +7,9 @@
 namespace vyre {
 namespace {
 
+using testing_support::document_case;
 using testing_support::file_named;
 using testing_support::parse_to_text;
-
-struct document_case {
-    const char* name;
-    std::string document;
-    std::string result; // the tree's dump, or "!" and the error text
-};
-
-void PrintTo(const document_case& row, std::ostream* out) { *out << row.name; }
 
 class config_node_processor_documents : public testing::TestWithParam<document_case> {};
 

@@ -3,6 +3,7 @@
 // can state a whole tree (or the error) in one string.
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/core/config_node.h"
@@ -11,6 +12,15 @@
 #include "engine/core/utf8.h"
 
 namespace vyre::testing_support {
+
+// One row of a document table: a document and the tree or error it gives.
+struct document_case {
+    const char* name;
+    std::string document;
+    std::string result; // the tree's dump, or "!" and the error text
+};
+
+inline void PrintTo(const document_case& row, std::ostream* out) { *out << row.name; }
 
 // Leaves as key="value", blocks as key{...}, siblings separated by one blank.
 inline std::string dump(const config_node& node) {

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/data_input_stream.h"
 #include "engine/core/data_output_stream.h"
+#include "engine/core/exceptions.h"
 #include "engine/scenestore/iff_chunk_reader.h"
 #include "engine/scenestore/iff_chunk_writer.h"
 #include "engine/scenestore/memory_streams.h"
@@ -18,6 +21,18 @@
 namespace vyre::scenestore::testing {
 
 using bytes = std::vector<std::uint8_t>;
+
+// The text of the `Error` that `f` throws; fails the test when it throws none.
+template <typename Error = exceptions::contextual_exception, typename F>
+std::string error_text(F&& f) {
+    try {
+        f();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "no error of the expected class";
+    return {};
+}
 
 // "43 4F 46 31" -> {0x43, 0x4F, 0x46, 0x31}; blanks and line breaks are ignored.
 inline bytes hex(const std::string& text) {

@@ -22,17 +22,6 @@ namespace {
 using namespace testing;
 using ::testing::HasSubstr;
 
-template <typename Error, typename F>
-std::string error_text(F&& f) {
-    try {
-        f();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no error";
-    return {};
-}
-
 TEST(iff_reader, close_lands_after_the_pad_byte_of_an_odd_chunk) {
     reading in(hex("41 41 41 41 00 00 00 01 07 00  42 42 42 42 00 00 00 00"));
     iff_chunk_reader first = in.root().open();

@@ -19,17 +19,6 @@ namespace {
 using namespace testing;
 using source_ptr = std::shared_ptr<animatable_value_source_base>;
 
-template <typename Error = exceptions::contextual_exception>
-std::string error_text(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no error of the expected class";
-    return {};
-}
-
 bytes sample(float t, float v) { return f32(t) + f32(v); }
 
 // Reads the body of `chunk` into `source`, as the framing would.

@@ -27,17 +27,6 @@ using source_ptr = std::shared_ptr<animatable_value_source_base>;
 template <typename T, std::size_t N>
 using vec = math::vector<T, N>;
 
-template <typename Error = exceptions::contextual_exception>
-std::string error_text(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no error of the expected class";
-    return {};
-}
-
 // ---- one row per type id: a source with non-default contents -------------------------
 
 template <typename T>

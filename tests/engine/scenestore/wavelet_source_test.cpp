@@ -18,17 +18,6 @@ using namespace testing;
 using source_ptr = std::shared_ptr<animatable_value_source_base>;
 using wavelet_source = uniform_wavelet_sample_sequence_value_source<math::wavelet::cubic_traits, float>;
 
-template <typename Error = exceptions::contextual_exception>
-std::string error_text(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no error of the expected class";
-    return {};
-}
-
 const bytes golden = hex(
     "55 43 57 46 00 00 00 4A  53 54 52 54 00 00 00 04 00 00 00 00 "
     "53 44 55 52 00 00 00 04 3F 80 00 00  53 49 5A 45 00 00 00 04 00 00 00 08 "

@@ -15,18 +15,7 @@ namespace vyre::graphics::vulkan {
 namespace {
 
 using ::testing::HasSubstr;
-
-// The text of the vulkan_error `call` throws; fails when it throws nothing or another type.
-template <typename Call>
-std::string error_text(Call call) {
-    try {
-        call();
-    } catch (const vulkan_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no vulkan_error";
-    return {};
-}
+using testing::vulkan_error_text;
 
 TEST(vulkan_conversions, address_modes_follow_the_engine_numbers) {
     const std::vector<std::pair<std::uint32_t, VkSamplerAddressMode>> table{
@@ -40,7 +29,7 @@ TEST(vulkan_conversions, address_modes_follow_the_engine_numbers) {
             << engine;
     }
     for (const std::uint32_t bad : {0u, 6u}) {
-        EXPECT_THAT(error_text([bad] {
+        EXPECT_THAT(vulkan_error_text([bad] {
                         native_texture_address_mode(static_cast<texture_address_mode>(bad));
                     }),
                     HasSubstr("Unknown texture address mode"));
@@ -52,7 +41,7 @@ TEST(vulkan_conversions, mirror_once_needs_the_extension) {
               VK_SAMPLER_ADDRESS_MODE_MIRROR_CLAMP_TO_EDGE);
     EXPECT_EQ(sampler_address_mode(texture_address_mode::clamp, false),
               VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE);
-    EXPECT_THAT(error_text([] { sampler_address_mode(texture_address_mode::mirror_once, false); }),
+    EXPECT_THAT(vulkan_error_text([] { sampler_address_mode(texture_address_mode::mirror_once, false); }),
                 HasSubstr("Mirror-clamp-to-edge address mode not supported"));
 }
 
@@ -63,7 +52,7 @@ TEST(vulkan_conversions, comparison_functions_count_from_zero) {
     }
     EXPECT_EQ(native_comparison_function(comparison_function::always), VK_COMPARE_OP_ALWAYS);
     for (const std::uint32_t bad : {0u, 9u}) {
-        EXPECT_THAT(error_text([bad] {
+        EXPECT_THAT(vulkan_error_text([bad] {
                         native_comparison_function(static_cast<comparison_function>(bad));
                     }),
                     HasSubstr("Unknown comparison function type"));
@@ -78,13 +67,13 @@ TEST(vulkan_conversions, formats_both_ways) {
         EXPECT_EQ(native_format(dxgi), static_cast<VkFormat>(native)) << dxgi;
     }
     for (const std::uint32_t bad : {0u, 24u}) {
-        EXPECT_THAT(error_text([bad] { native_format(bad); }),
+        EXPECT_THAT(vulkan_error_text([bad] { native_format(bad); }),
                     HasSubstr("Texture format not supported!"));
     }
     EXPECT_EQ(dxgi_format(VK_FORMAT_R8G8B8A8_UNORM), 28u);
     EXPECT_EQ(dxgi_format(VK_FORMAT_R8G8B8A8_SRGB), 29u);
     EXPECT_EQ(dxgi_format(VK_FORMAT_B8G8R8A8_UNORM), 87u);
-    EXPECT_THAT(error_text([] { dxgi_format(VK_FORMAT_B8G8R8A8_SRGB); }),
+    EXPECT_THAT(vulkan_error_text([] { dxgi_format(VK_FORMAT_B8G8R8A8_SRGB); }),
                 HasSubstr("Texture format conversion is incomplete!"));
 }
 
@@ -126,7 +115,7 @@ TEST(vulkan_surface_format, preference_order) {
         EXPECT_EQ(result.format, chosen);
         EXPECT_EQ(result.colorSpace, VK_COLOR_SPACE_SRGB_NONLINEAR_KHR);
     }
-    EXPECT_THAT(error_text([] { choose_surface_format({}); }), HasSubstr("No surface format found!"));
+    EXPECT_THAT(vulkan_error_text([] { choose_surface_format({}); }), HasSubstr("No surface format found!"));
 }
 
 TEST(vulkan_present_mode, choice_and_its_log) {
@@ -201,7 +190,7 @@ TEST(vulkan_layout_transitions, masks_and_stages) {
 }
 
 TEST(vulkan_error_shape, call_failures_carry_the_location_and_call_text) {
-    const std::string text = error_text([] {
+    const std::string text = vulkan_error_text([] {
         VYRE_VK_CHECK(VK_ERROR_DEVICE_LOST);
     });
     EXPECT_THAT(text, HasSubstr("File: conversions_test.cpp\nLine: "));
@@ -209,7 +198,7 @@ TEST(vulkan_error_shape, call_failures_carry_the_location_and_call_text) {
     EXPECT_THAT(text, HasSubstr("Expression: VK_ERROR_DEVICE_LOST"));
     EXPECT_THAT(text, HasSubstr("Vulkan call failed [-4]."));
 
-    const std::string failure = error_text([] { VYRE_VK_FAIL("Something is missing"); });
+    const std::string failure = vulkan_error_text([] { VYRE_VK_FAIL("Something is missing"); });
     EXPECT_THAT(failure, HasSubstr("Expression: None: Something is missing: "));
 }
 

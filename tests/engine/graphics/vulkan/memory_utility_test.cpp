@@ -14,17 +14,7 @@ namespace vyre::graphics::vulkan {
 namespace {
 
 using ::testing::HasSubstr;
-
-template <typename Call>
-std::string error_text(Call call) {
-    try {
-        call();
-    } catch (const vulkan_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no vulkan_error";
-    return {};
-}
+using testing::vulkan_error_text;
 
 constexpr VkMemoryPropertyFlags local = VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT;
 constexpr VkMemoryPropertyFlags visible =
@@ -39,7 +29,7 @@ TEST(vulkan_memory_types, first_allowed_type_with_every_wanted_flag) {
     EXPECT_EQ(find_memory_type_index(properties, visible, 0b111), 1u);
     EXPECT_EQ(find_memory_type_index(properties, local, 0b110), 2u);
     EXPECT_EQ(find_memory_type_index(properties, local, 0b111), 0u);
-    EXPECT_THAT(error_text([&] {
+    EXPECT_THAT(vulkan_error_text([&] {
                     find_memory_type_index(properties, VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT, 0b001);
                 }),
                 HasSubstr("Invalid memory type value!"));
@@ -51,7 +41,7 @@ TEST(vulkan_buffer_usage, bind_flags_and_the_transfer_bits) {
     EXPECT_EQ(native_buffer_usage(4), 0x10u | 0x2u);
     EXPECT_EQ(native_buffer_usage(0), 0x1u | 0x2u);
     EXPECT_EQ(native_buffer_usage(1 | 2), 0x80u | 0x40u | 0x2u);
-    EXPECT_THAT(error_text([] { native_buffer_usage(8); }),
+    EXPECT_THAT(vulkan_error_text([] { native_buffer_usage(8); }),
                 HasSubstr("Unknown bind flag for Vulkan buffer"));
 }
 
@@ -62,7 +52,7 @@ TEST(vulkan_buffer_usage, resource_usage_to_memory_properties) {
     EXPECT_EQ(native_property_flags(resource_usage::dynamic), visible);
     EXPECT_EQ(native_property_flags(resource_usage::staging_read), visible);
     EXPECT_EQ(native_property_flags(resource_usage::staging_read_write), visible);
-    EXPECT_THAT(error_text([] { native_property_flags(static_cast<resource_usage>(5)); }),
+    EXPECT_THAT(vulkan_error_text([] { native_property_flags(static_cast<resource_usage>(5)); }),
                 HasSubstr("Unknown usage for Vulkan buffer"));
 }
 
@@ -82,11 +72,11 @@ TEST(vulkan_texture_arena, placement_rounds_to_each_alignment) {
 TEST(vulkan_texture_arena, an_image_past_the_end_throws) {
     texture_arena arena(4096);
     arena.place(3000, 256);
-    EXPECT_THAT(error_text([&] { arena.place(1025, 256); }),
+    EXPECT_THAT(vulkan_error_text([&] { arena.place(1025, 256); }),
                 HasSubstr("Texture arena exhausted (offset 3072, size 1025, arena 4096)"));
     // A failed placement takes nothing; an exact fit still works.
     EXPECT_EQ(arena.place(1024, 1024), 3072u);
-    EXPECT_THAT(error_text([&] { arena.place(1, 1); }), HasSubstr("Texture arena exhausted"));
+    EXPECT_THAT(vulkan_error_text([&] { arena.place(1, 1); }), HasSubstr("Texture arena exhausted"));
 }
 
 TEST(vulkan_texture_arena, rewind_stops_at_the_highest_live_image) {
@@ -163,7 +153,7 @@ TEST_F(vulkan_memory_test, segment_outside_the_buffer_is_refused) {
     desc.bind_flags = bind_flags::constant_buffer;
     vulkan_buffer buffer = memory.create_buffer(desc, nullptr);
     const std::vector<std::uint8_t> data(64);
-    EXPECT_THAT(error_text([&] { memory.set_buffer_segment(buffer, 224, 64, data.data()); }),
+    EXPECT_THAT(vulkan_error_text([&] { memory.set_buffer_segment(buffer, 224, 64, data.data()); }),
                 HasSubstr("Buffer segment lies outside the buffer"));
     memory.destroy_buffer(buffer);
 }
@@ -186,7 +176,7 @@ TEST_F(vulkan_memory_test, images_share_the_arena_and_survivors_are_kept) {
 
     desc.width = 1024;
     desc.height = 1024;
-    EXPECT_THAT(error_text([&] { memory.create_texture(image_description(desc)); }),
+    EXPECT_THAT(vulkan_error_text([&] { memory.create_texture(image_description(desc)); }),
                 HasSubstr("Texture arena exhausted"));
     memory.destroy_texture(kept);
 }

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "engine/graphics/vulkan/image_layouts.h"
 #include "engine/graphics/vulkan/image_views.h"
 #include "engine/graphics/vulkan/vulkan_error.h"
+#include "engine/graphics/vulkan/vulkan_texture_upload.h"
 
 namespace vyre::graphics::vulkan::testing {
 
@@ -199,18 +201,14 @@ void destroy_target(core_environment& environment, test_target& target) {
     environment.memory().destroy_texture(target.texture);
 }
 
-namespace {
-
-std::uint32_t bytes_per_pixel(VkFormat format) { return format == VK_FORMAT_D16_UNORM ? 2 : 4; }
-
-} // namespace
-
-std::vector<std::uint8_t> read_pixels(const vulkan_environment& vulkan, vulkan_texture& texture) {
-    const VkDevice device = vulkan.device();
-    const VkExtent3D extent = texture.description.extent;
-    const VkImageLayout old_layout = texture.layout;
-    const VkDeviceSize size =
-        VkDeviceSize{extent.width} * extent.height * bytes_per_pixel(texture.description.format);
+std::vector<std::uint8_t> read_image_level(const image_reader& reader, vulkan_texture& texture,
+                                           std::uint32_t level) {
+    const VkDevice device = reader.device;
+    const texel_block block = texel_block_of(texture.description.format);
+    const std::uint32_t width = std::max(texture.description.extent.width >> level, 1u);
+    const std::uint32_t height = std::max(texture.description.extent.height >> level, 1u);
+    const VkDeviceSize size = VkDeviceSize{(width + block.edge - 1) / block.edge} *
+                              ((height + block.edge - 1) / block.edge) * block.bytes;
 
     VkBufferCreateInfo buffer_info{};
     buffer_info.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO;
@@ -221,7 +219,7 @@ std::vector<std::uint8_t> read_pixels(const vulkan_environment& vulkan, vulkan_t
     VkMemoryRequirements requirements{};
     vkGetBufferMemoryRequirements(device, buffer, &requirements);
     VkPhysicalDeviceMemoryProperties properties{};
-    vkGetPhysicalDeviceMemoryProperties(vulkan.handles().physical_device, &properties);
+    vkGetPhysicalDeviceMemoryProperties(reader.physical_device, &properties);
     VkMemoryAllocateInfo allocate{};
     allocate.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
     allocate.allocationSize = requirements.size;
@@ -232,14 +230,15 @@ std::vector<std::uint8_t> read_pixels(const vulkan_environment& vulkan, vulkan_t
     VYRE_VK_CHECK(vkAllocateMemory(device, &allocate, nullptr, &memory));
     VYRE_VK_CHECK(vkBindBufferMemory(device, buffer, memory, 0));
 
-    const VkCommandPool pool = create_command_pool(device, vulkan.handles().queue_family);
+    const VkCommandPool pool = create_command_pool(device, reader.queue_family);
     const VkCommandBuffer commands =
         create_command_buffer(device, pool, VK_COMMAND_BUFFER_LEVEL_PRIMARY);
     begin_command_buffer(commands, VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr);
+    const VkImageLayout old_layout = texture.layout;
     transition_image(commands, texture, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL);
     VkBufferImageCopy region{};
-    region.imageSubresource = {image_aspect(texture.description.format), 0, 0, 1};
-    region.imageExtent = {extent.width, extent.height, 1};
+    region.imageSubresource = {image_aspect(texture.description.format), level, 0, 1};
+    region.imageExtent = {width, height, 1};
     vkCmdCopyImageToBuffer(commands, texture.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, buffer, 1,
                            &region);
     // Back to where the image was, so that it can be presented or drawn into again.
@@ -249,18 +248,24 @@ std::vector<std::uint8_t> read_pixels(const vulkan_environment& vulkan, vulkan_t
     submit.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
     submit.commandBufferCount = 1;
     submit.pCommandBuffers = &commands;
-    VYRE_VK_CHECK(vkQueueSubmit(vulkan.handles().queue, 1, &submit, VK_NULL_HANDLE));
-    wait_for_queue(vulkan.handles().queue);
+    VYRE_VK_CHECK(vkQueueSubmit(reader.queue, 1, &submit, VK_NULL_HANDLE));
+    wait_for_queue(reader.queue);
 
-    std::vector<std::uint8_t> pixels(size);
+    std::vector<std::uint8_t> bytes(size);
     void* mapped = nullptr;
     VYRE_VK_CHECK(vkMapMemory(device, memory, 0, size, 0, &mapped));
-    std::memcpy(pixels.data(), mapped, size);
+    std::memcpy(bytes.data(), mapped, size);
     vkUnmapMemory(device, memory);
     vkDestroyCommandPool(device, pool, nullptr);
     vkDestroyBuffer(device, buffer, nullptr);
     vkFreeMemory(device, memory, nullptr);
-    return pixels;
+    return bytes;
+}
+
+std::vector<std::uint8_t> read_pixels(const vulkan_environment& vulkan, vulkan_texture& texture) {
+    const image_reader reader{vulkan.device(), vulkan.handles().physical_device,
+                              vulkan.handles().queue, vulkan.handles().queue_family};
+    return read_image_level(reader, texture, 0);
 }
 
 validated_test::~validated_test() {

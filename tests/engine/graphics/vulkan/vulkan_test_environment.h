@@ -14,6 +14,7 @@
 #include "engine/graphics/vulkan/framebuffer_cache.h"
 #include "engine/graphics/vulkan/native_memory_utility.h"
 #include "engine/graphics/vulkan/native_utility.h"
+#include "engine/graphics/vulkan/vulkan_error.h"
 #include "platform/xcb_window.h"
 #include "tests/engine/graphics/support/recording_device.h"
 
@@ -97,8 +98,31 @@ std::unique_ptr<test_target> make_depth_target(core_environment& environment,
                                                std::uint32_t width, std::uint32_t height);
 void destroy_target(core_environment& environment, test_target& target);
 
-// The image's bytes, row after row, read through a buffer once all queued work is done.
-// The image is left in its layout, or in the transfer-source layout when it had none.
+// The text of the vulkan_error `call` throws; fails the test when it throws nothing.
+template <typename Call>
+std::string vulkan_error_text(Call call) {
+    try {
+        call();
+    } catch (const vulkan_error& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "no vulkan_error";
+    return {};
+}
+
+// Where a test reads images back: the device and the queue it waits on.
+struct image_reader {
+    VkDevice device = VK_NULL_HANDLE;
+    VkPhysicalDevice physical_device = VK_NULL_HANDLE;
+    VkQueue queue = VK_NULL_HANDLE;
+    std::uint32_t queue_family = 0;
+};
+
+// One mip level's bytes (rows of texel blocks), read through a buffer once all queued work
+// is done. The image is left in its layout, or in the transfer-source layout when it had none.
+std::vector<std::uint8_t> read_image_level(const image_reader& reader, vulkan_texture& texture,
+                                           std::uint32_t level);
+// Level 0 of the image.
 std::vector<std::uint8_t> read_pixels(const vulkan_environment& vulkan, vulkan_texture& texture);
 
 // Fails the test with every validation error logged from its start to the end of its
