@@ -4,8 +4,6 @@
 
 namespace vyre::graphics::vulkan {
 
-namespace {
-
 VkImageViewCreateInfo view_info_for(const vulkan_texture& texture, VkImageSubresourceRange range) {
     VkImageViewCreateInfo view_info{};
     view_info.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
@@ -17,8 +15,6 @@ VkImageViewCreateInfo view_info_for(const vulkan_texture& texture, VkImageSubres
     view_info.subresourceRange = range;
     return view_info;
 }
-
-} // namespace
 
 std::unique_ptr<vulkan_view> create_render_target_view(VkDevice m_native_device,
                                                        vulkan_texture& texture) {

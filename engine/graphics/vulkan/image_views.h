@@ -9,6 +9,9 @@
 
 namespace vyre::graphics::vulkan {
 
+// A 2D view of `range` of the image, in its own format with the identity swizzle.
+VkImageViewCreateInfo view_info_for(const vulkan_texture& texture, VkImageSubresourceRange range);
+
 // Colour aspect, mip 0, one level, one layer.
 std::unique_ptr<vulkan_view> create_render_target_view(VkDevice m_native_device,
                                                        vulkan_texture& texture);

@@ -11,6 +11,7 @@
 #include "engine/graphics/shader_input_source_collection.h"
 #include "engine/graphics/state_objects.h"
 #include "engine/graphics/view_descs.h"
+#include "engine/graphics/vulkan/image_views.h"
 #include "engine/graphics/vulkan/image_layouts.h"
 #include "engine/graphics/vulkan/native_memory_utility.h"
 #include "engine/graphics/vulkan/native_shader_compiler.h"
@@ -104,19 +105,11 @@ VkComponentMapping shader_resource_swizzle(VkFormat format) {
     }
 }
 
+// A 2D view is one layer.
 VkImageViewCreateInfo view_info_of(const vulkan_texture& texture, VkImageAspectFlags aspect,
                                    std::uint32_t first_level, std::uint32_t levels,
                                    std::uint32_t first_layer) {
-    VkImageViewCreateInfo view_info{};
-    view_info.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
-    view_info.image = texture.image;
-    view_info.viewType = VK_IMAGE_VIEW_TYPE_2D;
-    view_info.format = texture.description.format;
-    view_info.components = {VK_COMPONENT_SWIZZLE_R, VK_COMPONENT_SWIZZLE_G, VK_COMPONENT_SWIZZLE_B,
-                            VK_COMPONENT_SWIZZLE_A};
-    // A 2D view is one layer.
-    view_info.subresourceRange = {aspect, first_level, levels, first_layer, 1};
-    return view_info;
+    return view_info_for(texture, {aspect, first_level, levels, first_layer, 1});
 }
 
 // view_all and counts past the image stop at its last layer.
@@ -396,12 +389,7 @@ native_render_target_view vulkan_device::create_render_target_view(
     const native_resource& resource, const render_target_view_desc*) {
     require_device();
     vulkan_texture& texture = *native<vulkan_texture>(resource);
-    const VkImageViewCreateInfo view_info = view_info_of(texture, VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0);
-    auto native_rtv = std::make_unique<vulkan_view>();
-    native_rtv->kind = view_kind::render_target;
-    native_rtv->texture = &texture;
-    VYRE_VK_CHECK(vkCreateImageView(m_native_device, &view_info, nullptr, &native_rtv->view));
-    return {m_views.add(std::move(native_rtv))};
+    return {m_views.add(vulkan::create_render_target_view(m_native_device, texture))};
 }
 
 native_shader_resource_view vulkan_device::create_shader_resource_view(
