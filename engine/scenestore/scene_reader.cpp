@@ -57,11 +57,11 @@ public:
             iff_chunk_reader file(data, stream);
             iff_chunk_reader form = open_form(data, stream, file);
             form.for_each_child(m_context, [&](iff_chunk_reader& child) { read_top(child); });
-            resolve_items();
+            resolving("FORM/ITEM", [&] { resolve_items(); });
             if (m_load_external) load_external_models();
-            resolve_collections();
-            resolve_groups();
-            resolve_root();
+            resolving("FORM/ITEM", [&] { resolve_collections(); });
+            resolving("FORM/GRP ", [&] { resolve_groups(); });
+            resolving("FORM/ROOT", [&] { resolve_root(); });
             replace_placeholders();
             form.close();
         } catch (exceptions::contextual_exception& error) {
@@ -72,6 +72,15 @@ public:
     }
 
 private:
+    // Indices are resolved once the whole form is read, so no chunk is open any more: an
+    // error names the chunks the indices came from.
+    template <typename Step>
+    void resolving(const char* chunks, Step step) {
+        m_context.error_path = chunks;
+        step();
+        m_context.error_path.reset();
+    }
+
     static iff_chunk_reader open_form(data_input_stream& data, bounded_input_stream& stream,
                                       iff_chunk_reader& file) {
         const std::uint64_t start = stream.tell();

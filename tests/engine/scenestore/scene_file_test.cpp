@@ -52,23 +52,27 @@ std::vector<bad_file> bad_files() {
         {"riff", chunk("RIFF", hex("56 53 43 53")), "Not an vyre scenestore file"},
         {"form_type", chunk("FORM", hex("56 53 43 58")), "Not an vyre scenestore file"},
         {"parent_past_end", scene_file(item_chunk("a", u32_chunk("PRNT", 2)) + root_chunk()),
-         "Invalid item index 2 (2 items available)"},
+         "IFF chunks FORM/ITEM: Invalid item index 2 (2 items available)"},
         {"geometry_missing", scene_file(item_chunk("a", u32_chunk("GEOM", 1)) + root_chunk()),
-         "Invalid geometry index 1 (1 geometries available)"},
+         "IFF chunks FORM/ITEM: Invalid geometry index 1 (1 geometries available)"},
         {"constraint_missing", scene_file(item_chunk("a", u32_chunk("CNST", 1)) + root_chunk()),
-         "Invalid constraint index 1 (1 items available)"},
+         "IFF chunks FORM/ITEM: Invalid constraint index 1 (1 items available)"},
         {"geometry_type", scene_file(chunk("GEOM", chunk("XXXX", {})) + item_chunk("a") + root_chunk()),
          "IFF chunks FORM/GEOM/XXXX: Unsupported geometry type \"XXXX\""},
-        {"no_root", scene_file(item_chunk("a")), "Scene has no root item"},
-        {"root_zero", scene_file(item_chunk("a") + root_chunk(0)), "Scene has no root item"},
+        {"no_root", scene_file(item_chunk("a")), "IFF chunks FORM/ROOT: Scene has no root item"},
+        {"root_zero", scene_file(item_chunk("a") + root_chunk(0)), "IFF chunks FORM/ROOT: Scene has no root item"},
         {"root_past_end", scene_file(item_chunk("a") + root_chunk(5)),
-         "Invalid item index 5 (2 items available)"},
+         "IFF chunks FORM/ROOT: Invalid item index 5 (2 items available)"},
+        {"group_member_past_end",
+         scene_file(item_chunk("a") + chunk("GRP ", name_chunk("g") + u32_chunk("IREF", 7)) +
+                    root_chunk()),
+         "IFF chunks FORM/GRP : Invalid item index 7 (2 items available)"},
         {"self_parent", scene_file(item_chunk("a", u32_chunk("PRNT", 1)) + root_chunk()),
-         "Parent cycle at item \"a\" (index 1)"},
+         "IFF chunks FORM/ITEM: Parent cycle at item \"a\" (index 1)"},
         {"two_item_cycle",
          scene_file(item_chunk("a", u32_chunk("PRNT", 2)) + item_chunk("b", u32_chunk("PRNT", 1)) +
                     root_chunk()),
-         "Parent cycle at item \"b\" (index 2)"},
+         "IFF chunks FORM/ITEM: Parent cycle at item \"b\" (index 2)"},
         {"material_after_geometry",
          scene_file(chunk("GEOM", chunk("MESH", chunk("PGRP", u32_chunk("MTRL", 1)))) +
                     chunk("MTRL", name_chunk("m")) + item_chunk("a") + root_chunk()),
@@ -107,9 +111,9 @@ TEST(scene_file, empty_stream_is_an_end_of_file) {
 TEST(scene_file, cycle_and_root_errors_are_scenestore_exceptions) {
     EXPECT_EQ(scene_error<scenestore_exception>(
                   [] { read_bytes(scene_file(item_chunk("a", u32_chunk("PRNT", 1)) + root_chunk())); }),
-              "Parent cycle at item \"a\" (index 1)");
+              "IFF chunks FORM/ITEM: Parent cycle at item \"a\" (index 1)");
     EXPECT_EQ(scene_error<scenestore_exception>([] { read_bytes(scene_file(item_chunk("a"))); }),
-              "Scene has no root item");
+              "IFF chunks FORM/ROOT: Scene has no root item");
 }
 
 TEST(scene_file, a_tree_deeper_than_the_limit_is_rejected) {
@@ -119,7 +123,7 @@ TEST(scene_file, a_tree_deeper_than_the_limit_is_rejected) {
     }
     const std::string text =
         scene_error<scenestore_exception>([&] { read_bytes(scene_file(body + root_chunk())); });
-    EXPECT_NE(text.find("Item tree deeper than 1024 levels at item \"i1025\""), std::string::npos)
+    EXPECT_NE(text.find("IFF chunks FORM/ITEM: Item tree deeper than 1024 levels at item \"i1025\""), std::string::npos)
         << text;
 }
 
