@@ -162,6 +162,53 @@ TEST_F(draw_test, textured_geometry_with_per_draw_constants_from_the_ring) {
     device->destroy_shading_program(program);
 }
 
+// The four colours at half opacity over the cleared black target: blended, every lit
+// channel lands half way; unblended, the source colour is written as it is.
+TEST_F(draw_test, only_a_blending_program_blends) {
+    for (const bool blend : {false, true}) {
+        SCOPED_TRACE(blend);
+        constant_buffer_ring ring(scene->registry, *device, 4096);
+        constant_stream_section section(*device, ring, sizeof(testing::geometry_constants));
+        device_context& context = immediate();
+        ring.map_current(context);
+        const testing::geometry_constants constants{{-1, -1, 2, 2}, {1, 1, 1, 0.5f}};
+        std::memcpy(section.map(context), &constants, sizeof constants);
+        ring.unmap_and_advance();
+
+        const auto inputs = scene->geometry_inputs(section, scene->texture_view);
+        const native_shading_program program = device->create_shading_program(
+            scene->geometry_vertex, scene->geometry_pixel, *inputs, scene->quad_layout, true, false,
+            blend);
+        const native_parameter_binding_table table =
+            device->create_parameter_binding_table(1, 9, program);
+        const native_texture target = scene->make_target(2, 2);
+        const native_render_target_view rtv = scene->target_view(target);
+        scene->begin_pass(context, target, rtv, 2, 2);
+        context.state.program = program;
+        context.state.set_vertex_buffer(scene->quad_vertices, 16, 0);
+        context.state.index_buffer = scene->quad_indices;
+        context.apply_pipeline_state();
+        const shader_input_source_collection* list[] = {inputs.get()};
+        device->bind_parameters(table, list, program, 0);
+        context.bind_program_parameters(table, 0);
+        context.apply_buffers();
+        context.draw_indexed(6, 0, 0);
+        scene->end_pass(context);
+
+        const std::vector<std::uint8_t> pixels =
+            testing::read_texture(*device, native_texture_of(target));
+        const std::vector<std::uint8_t> opaque = testing::four_colour_pixels();
+        ASSERT_EQ(pixels.size(), opaque.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            if (i % 4 == 3) continue;
+            const int lit = opaque[i] == 255 ? (blend ? 128 : 255) : 0;
+            EXPECT_NEAR(pixels[i], lit, 1) << "byte " << i;
+        }
+        device->destroy_parameter_binding_table(table);
+        device->destroy_shading_program(program);
+    }
+}
+
 TEST_F(draw_test, missing_inputs_and_unbound_entries_are_refused) {
     const auto inputs = scene->texture_inputs(scene->texture_view, 0);
     const native_shading_program program = sampling_program(*inputs);
