@@ -1,12 +1,17 @@
 #include "graphics_test/timeline_test.h"
 
+#include <filesystem>
+#include <string>
+
 #include <boost/lexical_cast.hpp>
 
+#include "engine/core/documents_folder.h"
 #include "engine/core/exceptions.h"
 #include "engine/core/format.h"
 #include "engine/core/load_xml_file.h"
 #include "engine/core/utf8.h"
 #include "engine/core/logger.h"
+#include "engine/core/text_file_writer.h"
 #include "graphics_test/feature_configuration.h"
 #include "graphics_test/settings_readers.h"
 #include "platform/window_messages.h"
@@ -41,7 +46,7 @@ void timeline_test::initialise() {
         m_listener->on_ux_dat_path(archive);
     }
     if (read_bool_setting(m_settings, setting_xpath("enable_debug_log"), false)) {
-        read_string_setting(m_settings, setting_xpath("log_path"), "");
+        attach_debug_log();
     }
     m_run_settings = read_run_settings(m_settings);
     m_platform = m_run_settings.platform;
@@ -85,7 +90,56 @@ void timeline_test::run() {
     notify(progress::stage_ended);
 }
 
-void timeline_test::deinit() {}
+void timeline_test::deinit() { detach_debug_log(); }
+
+timeline_test::~timeline_test() {
+    try {
+        detach_debug_log();
+    } catch (...) {
+        // Nothing may leave a destructor; the logger keeps the formatter alive meanwhile.
+    }
+}
+
+void timeline_test::attach_debug_log() {
+    const std::string path = read_string_setting(m_settings, setting_xpath("log_path"), "");
+    const std::wstring folder =
+        path.empty() ? vyre::documents_folder(L"Qorvex\\debug_log") : vyre::from_utf8(path);
+    detach_debug_log();
+    m_debug_log = create_debug_log_formatter(folder);
+    vyre::logging::global_logger().attach(m_debug_log);
+}
+
+void timeline_test::detach_debug_log() {
+    if (!m_debug_log) return;
+    vyre::logging::global_logger().detach(m_debug_log);
+    m_debug_log.reset();
+}
+
+std::unique_ptr<vyre::logging::text_writer> timeline_test::create_debug_log(
+    const std::wstring& folder, const std::wstring& extension) {
+    try {
+        const std::filesystem::path base =
+            folder.empty() ? std::filesystem::path(vyre::documents_folder(L"Qorvex\\Logs"))
+                           : std::filesystem::path(folder);
+        const std::wstring suffix = L"." + extension;
+        std::filesystem::path candidate = base / (L"WorkloadDebugLog" + suffix);
+        // A dangling link or a folder of that name occupies the name as much as a file.
+        for (unsigned number = 1; std::filesystem::symlink_status(candidate).type() !=
+                                  std::filesystem::file_type::not_found;
+             ++number) {
+            candidate = base / (L"WorkloadDebugLog" + std::to_wstring(number) + suffix);
+        }
+        return std::make_unique<vyre::logging::text_file_writer>(
+            std::filesystem::absolute(candidate).wstring(), false);
+    } catch (const std::exception&) {
+        throw vyre::exceptions::any_error("Log creation failed.");
+    }
+}
+
+std::shared_ptr<vyre::logging::html_formatter> timeline_test::create_debug_log_formatter(
+    const std::wstring& folder) {
+    return std::make_shared<vyre::logging::html_formatter>(create_debug_log(folder, L"html"));
+}
 
 void timeline_test::cancel() { m_cancelled = true; }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The workload of this program: the Tessarin draw-call test.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "engine/core/globals.h"
+#include "engine/core/html_formatter.h"
+#include "engine/core/text_writer.h"
 #include "engine/core/profiler.h"
 #include "engine/core/symbol_table.h"
 #include "engine/graphics/platform.h"
@@ -39,6 +42,19 @@ class timeline_test : public vyre::ui::workload {
 public:
     // The listener is not owned and may be null.
     explicit timeline_test(vyre::ui::settings_listener* listener);
+    // Detaches the debug log from the global logger if deinit did not.
+    ~timeline_test() override;
+    timeline_test(const timeline_test&) = delete;
+    timeline_test& operator=(const timeline_test&) = delete;
+
+    // The debug log's file: "WorkloadDebugLog.<extension>" in `folder` (empty: the documents
+    // folder's "Qorvex/Logs"), or the first of "WorkloadDebugLog1", "WorkloadDebugLog2", ...
+    // that nothing occupies yet. The writer creates folder and file on its first write.
+    // Any failure is any_error "Log creation failed.".
+    static std::unique_ptr<vyre::logging::text_writer> create_debug_log(
+        const std::wstring& folder, const std::wstring& extension);
+    static std::shared_ptr<vyre::logging::html_formatter> create_debug_log_formatter(
+        const std::wstring& folder);
 
     void init_synchronous() override;
     void init() override;
@@ -60,6 +76,8 @@ private:
     void load_feature_configuration();
     void notify(progress code) const;
     void refuse_settings(const std::string& reason);
+    void attach_debug_log();
+    void detach_debug_log();
 
     // Declared first, so they are released last.
     pugi::xml_document m_settings;
@@ -75,6 +93,7 @@ private:
     std::vector<vyre::ui::timeline_stage> m_stages;
     std::size_t m_next_stage = 0;
     vyre::ui::workload_result m_result;
+    std::shared_ptr<vyre::logging::html_formatter> m_debug_log;
     bool m_cancelled = false;
     bool m_failed = false;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/logger.h"
 #include "platform/window_messages.h"
 #include "tests/engine/ui/scratch_directory.h"
 
@@ -122,6 +123,34 @@ TEST_F(timeline_test_workload, run_after_a_failed_init_keeps_its_reason) {
     test.run();
     EXPECT_EQ(test.error_message(), reason);
     EXPECT_EQ(test.result().code, 1);
+}
+
+// Each run's log takes the first free name, so earlier runs' logs are never overwritten.
+TEST(debug_log_file, takes_the_first_free_number) {
+    scratch_directory scratch;
+    const std::wstring folder = (scratch.path() / "logs").wstring();
+    for (const char* expected : {"WorkloadDebugLog.html", "WorkloadDebugLog1.html", "WorkloadDebugLog2.html"}) {
+        timeline_test::create_debug_log(folder, L"html")->write("x");
+        EXPECT_TRUE(scratch.exists(std::string("logs/") + expected)) << expected;
+    }
+    // A folder holding the next name occupies it too.
+    std::filesystem::create_directories(scratch.path() / "logs/WorkloadDebugLog3.txt");
+    timeline_test::create_debug_log(folder, L"txt")->write("x");
+    EXPECT_TRUE(scratch.exists("logs/WorkloadDebugLog.txt"));
+    timeline_test::create_debug_log(folder, L"txt")->write("x");
+    EXPECT_TRUE(scratch.exists("logs/WorkloadDebugLog1.txt"));
+}
+
+// The log holds what initialisation logged, its failure included, and nothing once deinit
+// has detached it.
+TEST_F(timeline_test_workload, debug_log_is_attached_at_init_and_detached_at_deinit) {
+    configure(one_stage);
+    initialise(setting("enable_debug_log", "1") + setting("log_path", (scratch.path() / "logs").string()));
+    test.deinit();
+    vyre::logging::log("after deinit");
+    const std::string log = scratch.read("logs/WorkloadDebugLog.html");
+    EXPECT_NE(log.find(test.error_message()), std::string::npos) << log;
+    EXPECT_EQ(log.find("after deinit"), std::string::npos) << log;
 }
 
 } // namespace
