@@ -9,9 +9,9 @@
 
 #include "engine/core/globals.h"
 #include "engine/core/html_formatter.h"
-#include "engine/core/text_writer.h"
 #include "engine/core/profiler.h"
 #include "engine/core/symbol_table.h"
+#include "engine/core/text_writer.h"
 #include "engine/graphics/platform.h"
 #include "engine/ui/loading_screen_description.h"
 #include "engine/ui/settings_listener.h"
