@@ -3,6 +3,7 @@
 // trees: u32 id, u32 body size, the body, and a pad byte after an odd body, all big-endian.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scenestore/read_context.h"
@@ -74,27 +75,41 @@ public:
     // the context (the innermost level records first).
     template <typename Handler>
     void for_each_child(read_context& context, Handler&& handle) {
-        while (has_more()) {
-            iff_chunk_reader child = open_recorded(context);
+        while (has_more()) read_child(context, handle);
+    }
+
+    // One step of that loop: opens the next child, hands it to `handle`, closes it and
+    // returns what `handle` returned.
+    template <typename Handler>
+    auto read_child(read_context& context, Handler&& handle) {
+        iff_chunk_reader child = open_recorded(context);
+        const auto handled = [&]() -> decltype(auto) {
             try {
-                handle(child);
+                return handle(child);
             } catch (...) {
                 child.record_path(context);
                 throw;
             }
+        };
+        if constexpr (std::is_void_v<decltype(handled())>) {
+            handled();
             child.close();
+        } else {
+            auto result = handled();
+            child.close();
+            return result;
         }
     }
 
+    [[noreturn]] void throw_past_end() const;
+
+private:
     // Opens the next child; an error while opening records this chunk's path.
     iff_chunk_reader open_recorded(read_context& context);
     // Records this chunk's path as the place of the error on its way out, unless an inner
     // level did already.
     void record_path(read_context& context) const;
 
-    [[noreturn]] void throw_past_end() const;
-
-private:
     iff_chunk_reader(const iff_chunk_reader& parent, std::uint32_t id, std::uint32_t size,
                      std::uint64_t body_start);
     void check_scalar() const;

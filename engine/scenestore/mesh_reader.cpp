@@ -156,14 +156,7 @@ void read_mesh(mesh& target, iff_chunk_reader& chunk, read_context& context) {
         if (context.progress != nullptr) {
             context.progress->step(1);
         }
-        iff_chunk_reader child = chunk.open_recorded(context);
-        try {
-            reader.read_child(child);
-        } catch (...) {
-            child.record_path(context);
-            throw;
-        }
-        child.close();
+        chunk.read_child(context, [&](iff_chunk_reader& child) { reader.read_child(child); });
     }
 }
 

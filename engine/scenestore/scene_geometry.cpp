@@ -24,17 +24,11 @@ std::uint32_t geometry_type_id(const geometry& object) {
 }
 
 std::shared_ptr<geometry> read_geometry(iff_chunk_reader& parent, read_context& context) {
-    iff_chunk_reader chunk = parent.open_recorded(context);
-    std::shared_ptr<geometry> result;
-    try {
-        result = create_geometry(chunk.id());
+    return parent.read_child(context, [&](iff_chunk_reader& chunk) {
+        std::shared_ptr<geometry> result = create_geometry(chunk.id());
         result->read(chunk, context);
-    } catch (...) {
-        chunk.record_path(context);
-        throw;
-    }
-    chunk.close();
-    return result;
+        return result;
+    });
 }
 
 void write_geometry(iff_chunk_writer& parent, const geometry& object, write_context& context) {

@@ -69,17 +69,11 @@ std::uint32_t transformation_type_id(const transformation& object) {
 
 std::shared_ptr<transformation> read_transformation(iff_chunk_reader& parent,
                                                     read_context& context) {
-    iff_chunk_reader chunk = parent.open_recorded(context);
-    std::shared_ptr<transformation> result;
-    try {
-        result = create_transformation(chunk.id());
+    return parent.read_child(context, [&](iff_chunk_reader& chunk) {
+        std::shared_ptr<transformation> result = create_transformation(chunk.id());
         result->read(chunk, context);
-    } catch (...) {
-        chunk.record_path(context);
-        throw;
-    }
-    chunk.close();
-    return result;
+        return result;
+    });
 }
 
 void write_transformation(iff_chunk_writer& parent, const transformation& object,

@@ -145,17 +145,12 @@ std::shared_ptr<animatable_value_source_base> read_animatable_value_source(
     iff_chunk_reader& parent, read_context& context) {
     const nesting_guard nesting(context);
     try {
-        iff_chunk_reader chunk = parent.open_recorded(context);
-        std::shared_ptr<animatable_value_source_base> source;
-        try {
-            source = create_animatable_value_source(chunk.id());
+        return parent.read_child(context, [&](iff_chunk_reader& chunk) {
+            std::shared_ptr<animatable_value_source_base> source =
+                create_animatable_value_source(chunk.id());
             source->read(chunk, context);
-        } catch (...) {
-            chunk.record_path(context);
-            throw;
-        }
-        chunk.close();
-        return source;
+            return source;
+        });
     } catch (exceptions::contextual_exception& error) {
         if (nesting.outermost()) {
             add_chunk_path_context(error, context);
