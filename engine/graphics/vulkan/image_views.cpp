@@ -16,27 +16,25 @@ VkImageViewCreateInfo view_info_for(const vulkan_texture& texture, VkImageSubres
     return view_info;
 }
 
-std::unique_ptr<vulkan_view> create_render_target_view(VkDevice m_native_device,
-                                                       vulkan_texture& texture) {
-    const VkImageViewCreateInfo view_info =
-        view_info_for(texture, {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1});
-    auto native_rtv = std::make_unique<vulkan_view>();
-    native_rtv->kind = view_kind::render_target;
-    native_rtv->texture = &texture;
-    VYRE_VK_CHECK(vkCreateImageView(m_native_device, &view_info, nullptr, &native_rtv->view));
-    return native_rtv;
+std::unique_ptr<vulkan_view> create_image_view(VkDevice device, vulkan_texture& texture,
+                                               std::uint32_t kind,
+                                               const VkImageViewCreateInfo& view_info) {
+    auto view = std::make_unique<vulkan_view>();
+    view->kind = kind;
+    view->texture = &texture;
+    VYRE_VK_CHECK(vkCreateImageView(device, &view_info, nullptr, &view->view));
+    return view;
 }
 
-std::unique_ptr<vulkan_view> create_depth_stencil_view(VkDevice m_native_device,
-                                                       vulkan_texture& texture) {
-    // A framebuffer attachment is one level of one layer.
-    const VkImageViewCreateInfo view_info =
-        view_info_for(texture, {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 1, 0, 1});
-    auto native_dsv = std::make_unique<vulkan_view>();
-    native_dsv->kind = view_kind::depth_stencil;
-    native_dsv->texture = &texture;
-    VYRE_VK_CHECK(vkCreateImageView(m_native_device, &view_info, nullptr, &native_dsv->view));
-    return native_dsv;
+// A framebuffer attachment is one level of one layer.
+std::unique_ptr<vulkan_view> create_render_target_view(VkDevice device, vulkan_texture& texture) {
+    return create_image_view(device, texture, view_kind::render_target,
+                             view_info_for(texture, {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1}));
+}
+
+std::unique_ptr<vulkan_view> create_depth_stencil_view(VkDevice device, vulkan_texture& texture) {
+    return create_image_view(device, texture, view_kind::depth_stencil,
+                             view_info_for(texture, {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 1, 0, 1}));
 }
 
 void destroy_image_view(VkDevice device, vulkan_view& view) {

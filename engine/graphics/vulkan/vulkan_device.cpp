@@ -376,13 +376,9 @@ native_depth_stencil_view vulkan_device::create_depth_stencil_view(
     // An attachment is one level of one layer; a slice view picks its layer.
     const std::uint32_t level = desc != nullptr ? desc->mip_slice : 0;
     const std::uint32_t layer = desc != nullptr ? chosen_layer(texture, desc->first_array_slice) : 0;
-    const VkImageViewCreateInfo view_info =
-        view_info_of(texture, VK_IMAGE_ASPECT_DEPTH_BIT, level, 1, layer);
-    auto native_dsv = std::make_unique<vulkan_view>();
-    native_dsv->kind = view_kind::depth_stencil;
-    native_dsv->texture = &texture;
-    VYRE_VK_CHECK(vkCreateImageView(m_native_device, &view_info, nullptr, &native_dsv->view));
-    return {m_views.add(std::move(native_dsv))};
+    return {m_views.add(
+        create_image_view(m_native_device, texture, view_kind::depth_stencil,
+                          view_info_of(texture, VK_IMAGE_ASPECT_DEPTH_BIT, level, 1, layer)))};
 }
 
 native_render_target_view vulkan_device::create_render_target_view(
@@ -405,11 +401,8 @@ native_shader_resource_view vulkan_device::create_shader_resource_view(
     VkImageViewCreateInfo view_info =
         view_info_of(texture, aspect, 0, texture.description.mipLevels, layer);
     view_info.components = shader_resource_swizzle(texture.description.format);
-    auto native_srv = std::make_unique<vulkan_view>();
-    native_srv->kind = view_kind::shader_resource;
-    native_srv->texture = &texture;
-    VYRE_VK_CHECK(vkCreateImageView(m_native_device, &view_info, nullptr, &native_srv->view));
-    return {m_views.add(std::move(native_srv))};
+    return {m_views.add(
+        create_image_view(m_native_device, texture, view_kind::shader_resource, view_info))};
 }
 
 native_pixel_shader vulkan_device::create_pixel_shader(const std::string& source,
