@@ -2,6 +2,7 @@
 // textures, samplers, descriptor sets, programs, render passes and per-draw constants from
 // the constant ring.
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -55,6 +56,30 @@ protected:
         context.draw(3, 0);
         scene->end_pass(context);
         device->destroy_parameter_binding_table(table);
+        return testing::read_texture(*device, native_texture_of(target));
+    }
+
+    // Draws the quad once per collection list, list i through entry i of `table`, into a
+    // fresh width × height target and reads the target back.
+    std::vector<std::uint8_t> draw_quads(
+        native_shading_program program, native_parameter_binding_table table,
+        std::span<const shader_input_source_collection* const> draws, std::uint32_t width,
+        std::uint32_t height) {
+        const native_texture target = scene->make_target(width, height);
+        const native_render_target_view rtv = scene->target_view(target);
+        device_context& context = immediate();
+        scene->begin_pass(context, target, rtv, width, height);
+        context.state.program = program;
+        context.state.set_vertex_buffer(scene->quad_vertices, 16, 0);
+        context.state.index_buffer = scene->quad_indices;
+        context.apply_pipeline_state();
+        for (int i = 0; i < static_cast<int>(draws.size()); ++i) {
+            device->bind_parameters(table, draws.subspan(i, 1), program, i);
+            context.bind_program_parameters(table, i);
+            context.apply_buffers();
+            context.draw_indexed(6, 0, 0);
+        }
+        scene->end_pass(context);
         return testing::read_texture(*device, native_texture_of(target));
     }
 
@@ -127,21 +152,8 @@ TEST_F(draw_test, textured_geometry_with_per_draw_constants_from_the_ring) {
         scene->geometry_vertex, scene->geometry_pixel, *left_inputs, scene->quad_layout, true,
         false, false);
     const native_parameter_binding_table table = device->create_parameter_binding_table(2, 9, program);
-    const native_texture target = scene->make_target(4, 2);
-    const native_render_target_view rtv = scene->target_view(target);
-    scene->begin_pass(context, target, rtv, 4, 2);
-    context.state.program = program;
-    context.state.set_vertex_buffer(scene->quad_vertices, 16, 0);
-    context.state.index_buffer = scene->quad_indices;
-    context.apply_pipeline_state();
-    const shader_input_source_collection* draws[2][1] = {{left_inputs.get()}, {right_inputs.get()}};
-    for (int i = 0; i < 2; ++i) {
-        device->bind_parameters(table, draws[i], program, i);
-        context.bind_program_parameters(table, i);
-        context.apply_buffers();
-        context.draw_indexed(6, 0, 0);
-    }
-    scene->end_pass(context);
+    const shader_input_source_collection* draws[] = {left_inputs.get(), right_inputs.get()};
+    const std::vector<std::uint8_t> pixels = draw_quads(program, table, draws, 4, 2);
 
     const std::vector<std::uint8_t> plain = testing::four_colour_pixels(255);
     const std::vector<std::uint8_t> tinted = testing::four_colour_pixels(0x66);
@@ -150,8 +162,7 @@ TEST_F(draw_test, textured_geometry_with_per_draw_constants_from_the_ring) {
         expected.insert(expected.end(), plain.begin() + row * 8, plain.begin() + row * 8 + 8);
         expected.insert(expected.end(), tinted.begin() + row * 8, tinted.begin() + row * 8 + 8);
     }
-    EXPECT_THAT(testing::read_texture(*device, native_texture_of(target)),
-                ElementsAreArray(expected));
+    EXPECT_THAT(pixels, ElementsAreArray(expected));
 
     // A section of a buffer other than the table's cannot be reached by an offset.
     basic_constant_buffer elsewhere(*device);
@@ -181,22 +192,8 @@ TEST_F(draw_test, only_a_blending_program_blends) {
             blend);
         const native_parameter_binding_table table =
             device->create_parameter_binding_table(1, 9, program);
-        const native_texture target = scene->make_target(2, 2);
-        const native_render_target_view rtv = scene->target_view(target);
-        scene->begin_pass(context, target, rtv, 2, 2);
-        context.state.program = program;
-        context.state.set_vertex_buffer(scene->quad_vertices, 16, 0);
-        context.state.index_buffer = scene->quad_indices;
-        context.apply_pipeline_state();
-        const shader_input_source_collection* list[] = {inputs.get()};
-        device->bind_parameters(table, list, program, 0);
-        context.bind_program_parameters(table, 0);
-        context.apply_buffers();
-        context.draw_indexed(6, 0, 0);
-        scene->end_pass(context);
-
-        const std::vector<std::uint8_t> pixels =
-            testing::read_texture(*device, native_texture_of(target));
+        const shader_input_source_collection* draws[] = {inputs.get()};
+        const std::vector<std::uint8_t> pixels = draw_quads(program, table, draws, 2, 2);
         const std::vector<std::uint8_t> opaque = testing::four_colour_pixels();
         ASSERT_EQ(pixels.size(), opaque.size());
         for (std::size_t i = 0; i < pixels.size(); ++i) {
