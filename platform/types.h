@@ -12,6 +12,18 @@ using LONG = std::int32_t;
 using LONGLONG = std::int64_t;
 using ULONG_PTR = std::uintptr_t;
 
+// A rectangle in pixels; right and bottom lie just outside it.
+struct RECT {
+    LONG left = 0;
+    LONG top = 0;
+    LONG right = 0;
+    LONG bottom = 0;
+};
+
+// A display of the window layer's monitor table, shared by windows and DXGI outputs.
+struct monitor_object;
+using HMONITOR = monitor_object*;
+
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 inline constexpr DWORD INFINITE = 0xFFFFFFFF;

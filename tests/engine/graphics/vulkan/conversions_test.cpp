@@ -9,7 +9,7 @@
 #include "engine/graphics/vulkan/image_layouts.h"
 #include "engine/graphics/vulkan/native_utility.h"
 #include "engine/graphics/vulkan/vulkan_error.h"
-#include "tests/engine/graphics/vulkan/vulkan_test_environment.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_test_environment.h"
 
 namespace vyre::graphics::vulkan {
 namespace {

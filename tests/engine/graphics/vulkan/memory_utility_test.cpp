@@ -8,7 +8,7 @@
 #include "engine/graphics/vulkan/native_memory_utility.h"
 #include "engine/graphics/vulkan/texture_arena.h"
 #include "engine/graphics/vulkan/vulkan_error.h"
-#include "tests/engine/graphics/vulkan/vulkan_test_environment.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_test_environment.h"
 
 namespace vyre::graphics::vulkan {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/graphics/vulkan/physical_device_report.h"
 #include "engine/graphics/vulkan/vulkan_error.h"
 #include "tests/engine/graphics/vulkan/test_shaders.h"
-#include "tests/engine/graphics/vulkan/vulkan_test_environment.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_test_environment.h"
 
 namespace vyre::graphics::vulkan {
 namespace {

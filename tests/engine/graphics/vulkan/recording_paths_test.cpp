@@ -12,7 +12,7 @@
 
 #include "engine/graphics/vulkan/vulkan_swapchain.h"
 #include "tests/engine/graphics/vulkan/draw_test_scene.h"
-#include "tests/engine/graphics/vulkan/vulkan_device_fixture.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_device_fixture.h"
 
 namespace vyre::graphics::vulkan {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/graphics/vulkan/vulkan_device_context.h"
 #include "engine/graphics/vulkan/vulkan_error.h"
 #include "engine/graphics/vulkan/vulkan_swapchain.h"
-#include "tests/engine/graphics/vulkan/vulkan_test_environment.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_test_environment.h"
 
 namespace vyre::graphics::vulkan {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/graphics/vulkan/native_memory_utility.h"
 #include "engine/graphics/vulkan/vulkan_error.h"
 #include "engine/graphics/vulkan/vulkan_swapchain.h"
-#include "tests/engine/graphics/vulkan/vulkan_device_fixture.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_device_fixture.h"
 
 namespace vyre::graphics::vulkan {
 namespace {

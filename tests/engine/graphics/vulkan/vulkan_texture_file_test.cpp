@@ -9,7 +9,7 @@
 
 #include "engine/graphics/resource_factory.h"
 #include "engine/graphics/texture.h"
-#include "tests/engine/graphics/vulkan/vulkan_device_fixture.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_device_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/dds_writer.h"
 

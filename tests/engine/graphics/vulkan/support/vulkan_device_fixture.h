@@ -10,7 +10,7 @@
 #include "engine/graphics/vulkan/native_objects.h"
 #include "engine/graphics/vulkan/vulkan_device.h"
 #include "platform/xcb_window.h"
-#include "tests/engine/graphics/vulkan/vulkan_test_environment.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_test_environment.h"
 
 namespace vyre::graphics::vulkan::testing {
 

@@ -3,40 +3,23 @@
 // the log, where the fixtures count the errors. Test-only.
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/log_listener.h"
 #include "engine/graphics/vulkan/device_core.h"
 #include "engine/graphics/vulkan/framebuffer_cache.h"
 #include "engine/graphics/vulkan/native_memory_utility.h"
 #include "engine/graphics/vulkan/native_utility.h"
 #include "engine/graphics/vulkan/vulkan_error.h"
 #include "platform/xcb_window.h"
+#include "tests/engine/graphics/support/log_capture.h"
 #include "tests/engine/graphics/support/recording_device.h"
 
 namespace vyre::graphics::vulkan::testing {
 
-// Keeps the text of every log entry while attached to the global logger.
-class log_capture {
-public:
-    log_capture();
-    ~log_capture();
-    log_capture(const log_capture&) = delete;
-    log_capture& operator=(const log_capture&) = delete;
-
-    std::vector<std::string> messages() const;
-    // The validation errors: entries that start with "ERROR: ".
-    std::vector<std::string> errors() const;
-    void clear();
-
-private:
-    class listener;
-    std::shared_ptr<listener> m_listener;
-};
+using graphics::testing::log_capture;
 
 // Points the loader at lavapipe alone, unless the caller chose a driver.
 void use_lavapipe();

@@ -1,4 +1,4 @@
-#include "tests/engine/graphics/vulkan/vulkan_device_fixture.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_device_fixture.h"
 
 #include <cstdlib>
 #include <string>
