@@ -181,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(table, rejected_names, ::testing::Values(
     rejected_case{{"../a"}, "\"../a\": \".\" and \"..\" elements"},
     rejected_case{{"bad\xFF"}, "the name is not valid UTF-8"},
     rejected_case{{"a\\b"}, "\"a\\b\": '\\' is no separator"},
-    rejected_case{{"Dir/A.txt", "ok", "dir/a.TXT"}, "\"Dir/A.txt\" and \"dir/a.TXT\" differ only in letter case"}));
+    rejected_case{{"Dir/A.txt", "ok", "dir/a.TXT"}, "\"Dir/A.txt\" and \"dir/a.TXT\" differ only in letter case"},
+    rejected_case{{"a/b.txt", "ok", "a/b.txt"}, "Archive entry name \"a/b.txt\" occurs twice"}));
 
 TEST(archive_packer, refuses_an_unknown_version) {
     EXPECT_THROW(packed(44, {{"a", bytes_of("x")}}), exceptions::any_error);
