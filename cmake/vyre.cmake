@@ -31,7 +31,10 @@ function(vyre_test_suite name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE vyre_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  # Cases are named by their suites' name generators (tests/support/case_name.h): the
+  # printed values CMake would put in the name are byte dumps for most parameter types.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT TMPDIR=${VYRE_TEST_TMPDIR}

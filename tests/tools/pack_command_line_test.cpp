@@ -9,6 +9,7 @@
 #include "engine/core/read_whole_stream.h"
 #include "engine/core/utf8.h"
 #include "tests/engine/core/stream_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace vyre::tools {
 namespace {
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(table, bad_command_line, ::testing::Values(
     usage_case{{"--root=-r", "--version", "42", "--output", "o", "in"},
                "the path \"-r\" starts with '-'; write ./-r if that is its name"},
     usage_case{{"--root", "r", "--version", "42", "--output", "o", "--", "-"},
-               "the path \"-\" starts with '-'; write ./- if that is its name"}));
+               "the path \"-\" starts with '-'; write ./- if that is its name"}),
+    [](const auto& info) { return vyre::testing::case_name(info.param.message); });
 
 TEST(pack_command_line, packs_what_it_is_given_and_reports_pack_errors) {
     testing::scratch_folder folder;
