@@ -107,6 +107,18 @@ TEST(program_entry, unknown_option_exits_255_naming_it_on_standard_error) {
     EXPECT_EQ(child.wait(), 255);
 }
 
+TEST(program_entry, broken_data_archive_exits_255_before_the_ready_line) {
+    scratch_directory scratch;
+    scratch.write("tessarin.dat", "not an archive");
+    std::filesystem::create_directories(scratch.path() / "bin/x64");
+    child_process child(program, {}, (scratch.path() / "bin/x64").string());
+    child.close_input();
+    EXPECT_EQ(child.read_all_output(), "");
+    const std::string errors = child.read_all_errors();
+    EXPECT_NE(errors.find((scratch.path() / "tessarin.dat").string() + ": "), std::string::npos) << errors;
+    EXPECT_EQ(child.wait(), 255);
+}
+
 TEST(program_entry, emulator_writes_the_result_file) {
     scratch_directory scratch;
     scratch.write("settings.txt", "<settings/>");
