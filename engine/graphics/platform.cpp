@@ -6,6 +6,15 @@
 
 namespace vyre::graphics {
 
+platform registered_platform(const globals& registry) {
+    const platform* value = registry.get<platform>();
+    if (value == nullptr) {
+        throw VYRE_GRAPHICS_ERROR("registry.get<platform>() != nullptr",
+                                  "no graphics platform is registered");
+    }
+    return *value;
+}
+
 int registered_ring_size(const globals& registry) {
     const auto* size = registry.get<constant_buffer_ring_size>();
     if (size == nullptr) {
