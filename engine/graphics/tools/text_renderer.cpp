@@ -6,6 +6,7 @@
 #include "engine/core/globals.h"
 #include "engine/graphics/device_context.h"
 #include "engine/graphics/graphics_error.h"
+#include "engine/graphics/registered_service.h"
 #include "engine/graphics/texture.h"
 #include "engine/graphics/texture_loader.h"
 #include "engine/graphics/tools/reference_to_clip.h"
@@ -13,23 +14,10 @@
 
 namespace vyre::graphics::tools {
 
-namespace {
-
-const assets::texture_loader& registered_loader(const globals& registry) {
-    const auto* loader = registry.get<assets::texture_loader>();
-    if (loader == nullptr) {
-        throw VYRE_GRAPHICS_ERROR("registry.get<assets::texture_loader>() != nullptr",
-                                  "no texture loader is registered");
-    }
-    return *loader;
-}
-
-} // namespace
-
 text_renderer::text_renderer(device& owner, const globals& registry, const symbol_table&,
                              std::uint32_t stream_vertices)
     : m_platform(registered_platform(registry)),
-      m_font(registered_loader(registry), hud_font_name),
+      m_font(registered_service<assets::texture_loader>(registry, "texture loader"), hud_font_name),
       m_renderer(registry, max_calls_per_frame),
       m_stream(owner, nullptr, stream_vertices * textured_vertex_stride, textured_vertex_stream()),
       m_capacity(stream_vertices) {

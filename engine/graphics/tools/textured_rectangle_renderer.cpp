@@ -10,6 +10,7 @@
 #include "engine/graphics/device.h"
 #include "engine/graphics/device_context.h"
 #include "engine/graphics/graphics_error.h"
+#include "engine/graphics/registered_service.h"
 #include "engine/graphics/resource_factory.h"
 #include "engine/graphics/shader_pair.h"
 #include "engine/graphics/standard_states.h"
@@ -46,16 +47,6 @@ private:
     std::uint32_t m_offset;
 };
 
-template <typename T>
-T& registered(const globals& registry, const char* name) {
-    T* value = registry.get<T>();
-    if (value == nullptr) {
-        throw VYRE_GRAPHICS_ERROR("registry.get<T>() != nullptr",
-                                  std::string("no ") + name + " is registered");
-    }
-    return *value;
-}
-
 bool renames_discarded_buffers(platform target) {
     return target == platform::directx11 || target == platform::directx11_1;
 }
@@ -63,7 +54,7 @@ bool renames_discarded_buffers(platform target) {
 } // namespace
 
 textured_rectangle_renderer::textured_rectangle_renderer(const globals& registry, int entries)
-    : m_device(&registered<device>(registry, "graphics device")),
+    : m_device(&registered_service<device>(registry, "graphics device")),
       m_platform(registered_platform(registry)),
       m_entries(entries),
       m_windows(renames_discarded_buffers(m_platform) ? 1 : registered_ring_size(registry)),
@@ -118,7 +109,7 @@ void textured_rectangle_renderer::make_program(const globals& registry) {
         make_vertex_shader(*m_device, source, std::string(texts::vertex_entry_point), "",
                            compilation_warning_mode::log_warnings)};
     const input_layout_desc layout =
-        textured_vertex_layout(registered<symbol_table>(registry, "symbol table"));
+        textured_vertex_layout(registered_service<symbol_table>(registry, "symbol table"));
     m_program = stages.make_program(*inputs_of(0), layout, true, false, true);
     m_input_layout =
         m_device->resource_factory()->create_input_layout(layout, stages.vertex->native());

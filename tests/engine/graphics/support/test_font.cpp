@@ -50,6 +50,15 @@ void fill_white(std::vector<std::byte>& texels, std::uint32_t atlas_width, const
     }
 }
 
+tools::glyph_table lato_like_metrics() {
+    tools::glyph_table table;
+    table.pixel_size = 20;
+    table.line_height = 24;
+    table.ascender = 17;
+    table.descender = -4;
+    return table;
+}
+
 void write_text(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -74,11 +83,7 @@ std::vector<std::byte> encode_glyph_table(const tools::glyph_table& table) {
 }
 
 tools::glyph_table three_glyph_table() {
-    tools::glyph_table table;
-    table.pixel_size = 20;
-    table.line_height = 24;
-    table.ascender = 17;
-    table.descender = -4;
+    tools::glyph_table table = lato_like_metrics();
     table.atlas_width = 32;
     table.atlas_height = 16;
     table.glyphs = {blank(' ', 5), {'1', 0, 0, 10, 14, 1, 14, 12}, {'?', 12, 0, 8, 14, 1, 14, 10}};
@@ -86,11 +91,7 @@ tools::glyph_table three_glyph_table() {
 }
 
 tools::glyph_table solid_box_table() {
-    tools::glyph_table table;
-    table.pixel_size = 20;
-    table.line_height = 24;
-    table.ascender = 17;
-    table.descender = -4;
+    tools::glyph_table table = lato_like_metrics();
     table.atlas_width = 16;
     table.atlas_height = 32;
     table.glyphs.push_back(blank(' ', 5));
