@@ -224,10 +224,12 @@ void server_focus_in(HWND window, int detail, int mode) {
             return;
         }
     }
-    t_from_server = true;
+    struct from_server {
+        from_server() { t_from_server = true; }
+        ~from_server() { t_from_server = false; }
+    } applying;
     activate(window);
     SetFocus(window);
-    t_from_server = false;
 }
 
 void server_focus_out(HWND window, int detail, int mode) {
