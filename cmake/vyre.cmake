@@ -19,19 +19,29 @@ function(vyre_library name)
   target_link_libraries(${name} PUBLIC vyre_options ${ARG_DEPS})
 endfunction()
 
-# vyre_test_suite(<name> LABEL <label> [DEPS <targets>...])
+# vyre_test_suite(<name> LABEL <label> [DEPS <targets>...] [ENVIRONMENT <VAR=value>...]
+#                 [RESOURCE_LOCK <lock>])
 # One test executable of every .cpp in the calling folder, registered with CTest under one
 # label, the area's name (`ctest -L concurrent`). The test presets set HOME inside the build
-# tree and TZ=UTC, so that no test writes outside it.
+# tree and TZ=UTC, so that no test writes outside it. ENVIRONMENT is added to every case's
+# environment; cases of suites sharing a RESOURCE_LOCK never run at the same time (the
+# suites that take the X display's input focus share "x11_focus").
 function(vyre_test_suite name)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;RESOURCE_LOCK" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE vyre_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  set(properties LABELS ${ARG_LABEL})
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL})
+    PROPERTIES ${properties})
 endfunction()
 
 # vyre_benchmark(<name> [DEPS <targets>...]): built, never run by CTest.
