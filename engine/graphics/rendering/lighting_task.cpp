@@ -42,7 +42,7 @@ void lighting_task::set_range(texture& colour_target, native_depth_stencil_view 
 
 void lighting_task::clear(device_context& context, native_render_target_view colour,
                           native_depth_stencil_view depth) const {
-    const vector3 fog = m_scene->view().fog_colour();
+    const vector3 fog = m_scene->view().fog_color();
     const float background[4] = {fog[0], fog[1], fog[2], 0.0f};
     context.clear_render_target_view(colour, background);
     context.clear_depth_stencil_view(depth, 1, 1.0f, 0);
@@ -99,7 +99,7 @@ void lighting_task::record_immediate(texture& colour_target, native_depth_stenci
     context.clear_state();
     context.draw_count = 0;
     context.clear_depth_stencil_view(depth_view, 1, 1.0f, 0);
-    const vector3 fog = m_scene->view().fog_colour();
+    const vector3 fog = m_scene->view().fog_color();
     const float background[4] = {fog[0], fog[1], fog[2], 0.0f};
     context.clear_render_target_view(m_colour_view, background);
     set_pass_state(context);

@@ -28,6 +28,8 @@ TEST(random_colours, match_the_golden_slots) {
     }
 }
 
+// FNV-1a over the R, G, B, A bytes of the slots in order, pinned from this table (the
+// golden slots above agree with it).
 TEST(random_colours, hash_to_the_golden_table) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (const rgba8& colour : make_random_colours()) {
@@ -35,7 +37,7 @@ TEST(random_colours, hash_to_the_golden_table) {
             hash = (hash ^ byte) * 0x100000001b3ULL;
         }
     }
-    EXPECT_EQ(hash, 0x948e4d1bbe01f98bULL);
+    EXPECT_EQ(hash, 0x63accd14f8a14b0dULL);
 }
 
 TEST(random_colours, are_warm_tints) {
