@@ -68,6 +68,10 @@ public:
     const shader_input_source_collection& light_sources() const { return *m_light_sources; }
     const shader_input_source_collection& depth_sources(int light_index) const;
     const std::shared_ptr<shading_program>& depth_program() const { return m_depth_program; }
+    // What the depth program was made from: light 0's and the sample item's depth inputs.
+    const shader_input_source_collection& depth_program_inputs() const {
+        return *m_depth_program_inputs;
+    }
     input_layout* depth_layout() const { return m_depth_layout; }
     const input_layout_desc& depth_layout_desc() const { return m_depth_layout_desc; }
     // Null before prerecord.

@@ -44,6 +44,7 @@ public:
     void record(device_context& context, texture& output_target);
 
     const std::shared_ptr<texture>& colour_target() const { return m_colour_target; }
+    const shader_input_source_collection& sources() const { return *m_sources; }
 
 private:
     device* m_device;
