@@ -81,6 +81,8 @@ public:
     }
     const std::shared_ptr<exit_loop_task>& exit_task() const { return m_exit_task; }
     std::size_t pool_size() const { return m_pool.size(); }
+    // Null before prepare.
+    const render_program* program() const { return m_program.get(); }
     const std::shared_ptr<texture>& colour_target() const { return m_colour_target; }
     native_depth_stencil_view depth_view() const { return m_depth_view.get(); }
 
