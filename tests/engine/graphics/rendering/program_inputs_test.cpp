@@ -14,6 +14,7 @@
 #include "engine/graphics/rendering/texture_scaler.h"
 #include "engine/graphics/shader_input_source_collection.h"
 #include "engine/graphics/texture.h"
+#include "engine/graphics/vulkan/vulkan_error.h"
 #include "engine/graphics/vulkan/vulkan_pipeline.h"
 #include "tests/engine/graphics/rendering/test_scene.h"
 #include "tests/engine/graphics/support/recording_device.h"
@@ -56,6 +57,20 @@ TEST_F(program_inputs, render_program_lands_on_the_three_sets) {
               static_cast<const constant_buffer*>(&item.constants()));
     EXPECT_NE(program->inputs->find_sampler(0), nullptr);
     EXPECT_NE(program->inputs->find_sampler(1), nullptr);
+}
+
+// Without its kind word the camera block would land on (0, 0) beside the light constants,
+// and the Vulkan program could not be laid out.
+TEST_F(program_inputs, a_camera_block_without_its_binding_record_is_refused) {
+    const geometry& item = *made.drawn->groups().front()->items().front();
+    shader_input_source_collection_builder camera;
+    camera.add_constant_buffer(2, &item.constants());
+    const auto block = camera.build();
+    const shader_input_source_collection* sample[] = {block.get(), &made.drawn->lights().light_sources(),
+                                                      &item.render_inputs()};
+    const auto merged = merge_shader_inputs(sample);
+    EXPECT_THROW(vulkan::plan_program_layout(vulkan::program_inputs_of(*merged), true),
+                 vulkan::vulkan_error);
 }
 
 TEST_F(program_inputs, depth_program_reads_no_texture) {

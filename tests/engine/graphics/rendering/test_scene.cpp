@@ -182,7 +182,7 @@ test_scene build_test_scene(device& owner, render_services& services,
     made.view = std::make_shared<camera_collection>(
         owner, services.platform, ring, frame_with_z(options.camera_position - target,
                                                      options.camera_position),
-        0.9f, 0.5f, 40.0f, options.fog_colour, 12.0f, 30.0f);
+        0.9f, 0.5f, 40.0f, options.fog_colour, options.fog_begin, options.fog_end);
     made.drawn->set_view(made.view);
     context.finish_command_list();
     context.execute_command_list();

@@ -55,8 +55,10 @@ struct test_scene_options {
     int shadow_map_size = 256;
     std::uint32_t seed = 5489;
     vector3 fog_colour{0.2f, 0.4f, 0.6f};
+    float fog_begin = 12.0f;
+    float fog_end = 30.0f;
     // Where the camera stands; it looks at the middle of the grids.
-    vector3 camera_position{-2.0f, 6.0f, 9.0f};
+    vector3 camera_position{0.5f, 3.2f, 7.5f};
 };
 
 struct test_scene {
