@@ -124,7 +124,7 @@ TEST_F(vulkan_renderer, every_frame_reads_its_own_constants) {
     const std::uint32_t expected[] = {0x0000FF00u, 0x00FF0000u, 0xFF000000u, 0x00FFFF00u,
                                       0xFFFF0000u};
     for (int frame = 0; frame < 5; ++frame) {
-        stage.content.view->set_fog_colour(colours[frame]);
+        stage.content.fog_colour->set(colours[frame]);
         stage.frame();
         const bgra_image image = stage.read();
         int greeble_pixels = 0;

@@ -7,14 +7,22 @@
 #include "engine/graphics/constant_buffer_ring.h"
 #include "engine/graphics/device.h"
 #include "engine/graphics/device_context.h"
+#include "engine/graphics/parameter_node.h"
+#include "engine/graphics/rendering/camera.h"
 #include "engine/graphics/rendering/camera_collection.h"
+#include "engine/graphics/rendering/chained_transformation.h"
+#include "engine/graphics/rendering/coordinate_frame_from_transformation.h"
 #include "engine/graphics/rendering/geometry.h"
 #include "engine/graphics/rendering/geometry_group.h"
 #include "engine/graphics/rendering/greebles.h"
 #include "engine/graphics/rendering/light.h"
 #include "engine/graphics/rendering/light_collection.h"
+#include "engine/graphics/rendering/parameter_bridge.h"
 #include "engine/graphics/rendering/scene.h"
+#include "engine/graphics/rendering/scenestore_transformation.h"
+#include "engine/graphics/shader_parameter.h"
 #include "engine/graphics/texture.h"
+#include "engine/scenestore/constant_value_source.h"
 #include "engine/scenestore/item.h"
 #include "engine/scenestore/mesh.h"
 
@@ -122,6 +130,34 @@ std::vector<std::shared_ptr<light>> make_lights(const test_scene_options& option
     return lights;
 }
 
+template <typename T>
+parameter<T> constant(T value) {
+    return parameter<T>(std::make_shared<parameter_node>(
+        make_parameter_source(std::make_shared<scenestore::constant_value_source<T>>(value))));
+}
+
+// One camera, at `camera_position` looking at the middle of the grids, 0.9 rad vertically.
+std::shared_ptr<camera_collection> make_view(device& owner, render_services& services,
+                                             constant_buffer_ring& ring,
+                                             const test_scene_options& options,
+                                             const std::shared_ptr<settable_colour>& fog) {
+    const vector3 target = grid_centre(options);
+    const math::matrix4 pose =
+        frame_with_z(options.camera_position - target, options.camera_position);
+    auto frame = std::make_shared<coordinate_frame_from_transformation>(
+        "camera", std::make_shared<chained_transformation>(
+                      std::make_shared<scenestore_transformation>(nullptr)),
+        pose);
+    parameter<vector3> fog_colour(std::make_shared<parameter_node>(fog));
+    auto lens = std::make_shared<camera>(camera{
+        constant(0.5f), constant(40.0f), constant(0.9f), 0, frame, constant(options.fog_begin),
+        constant(options.fog_end), fog_colour, false, services.symbols.intern("scene.camera")});
+    auto view = std::make_shared<camera_collection>(owner, services.platform, ring,
+                                                    std::vector{lens}, math::matrix4::identity());
+    view->set_aspect_ratio(160.0f / 120.0f);
+    return view;
+}
+
 } // namespace
 
 greeble_parameters default_greeble_parameters() {
@@ -178,11 +214,8 @@ test_scene build_test_scene(device& owner, render_services& services,
     made.drawn->set_light_collection(std::make_shared<light_collection>(
         owner, services.registry, ring, services.symbols,
         make_lights(options, services.platform), options.shadow_map_size, first.depth_inputs()));
-    const vector3 target = grid_centre(options);
-    made.view = std::make_shared<camera_collection>(
-        owner, services.platform, ring, frame_with_z(options.camera_position - target,
-                                                     options.camera_position),
-        0.9f, 0.5f, 40.0f, options.fog_colour, options.fog_begin, options.fog_end);
+    made.fog_colour = std::make_shared<settable_colour>(options.fog_colour);
+    made.view = make_view(owner, services, ring, options, made.fog_colour);
     made.drawn->set_view(made.view);
     context.finish_command_list();
     context.execute_command_list();

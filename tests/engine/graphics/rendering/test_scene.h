@@ -9,6 +9,7 @@
 #include "engine/concurrent/concurrency_tools.h"
 #include "engine/core/globals.h"
 #include "engine/core/symbol_table.h"
+#include "engine/graphics/parameter_source.h"
 #include "engine/graphics/platform.h"
 #include "engine/graphics/rendering/greeble_generator.h"
 #include "engine/graphics/rendering/random_colour_textures.h"
@@ -61,6 +62,24 @@ struct test_scene_options {
     vector3 camera_position{0.5f, 3.2f, 7.5f};
 };
 
+// A fog colour the test changes between frames.
+class settable_colour final : public parameter_source<vector3> {
+public:
+    explicit settable_colour(vector3 value) : m_value(value) {}
+    void set(vector3 value) { m_value = value; }
+
+    void update(double) override {}
+    bool sends_change_events() const override { return true; }
+    observable<parameter_constant_value_changed>* value_changed_observable() override {
+        return nullptr;
+    }
+    vector3 value() const override { return m_value; }
+    vector3 value_at(float) const override { return m_value; }
+
+private:
+    vector3 m_value;
+};
+
 struct test_scene {
     test_scene();
     ~test_scene();
@@ -70,11 +89,13 @@ struct test_scene {
     random_colour_textures colours;
     std::shared_ptr<texture> asset;
     std::shared_ptr<scenestore::item> root;
+    std::shared_ptr<settable_colour> fog_colour;
     std::shared_ptr<camera_collection> view;
     std::shared_ptr<scene> drawn;
 };
 
-// Builds, uploads and submits the scene; the device is idle afterwards.
+// Builds, uploads and submits the scene; the device is idle afterwards. The camera sees the
+// 160 x 120 picture of the lavapipe tests.
 test_scene build_test_scene(device& owner, render_services& services,
                             const test_scene_options& options = {});
 
