@@ -33,14 +33,6 @@ constexpr std::size_t comparison_sampler = 9;
 constexpr std::int32_t light_slot = 1;
 constexpr std::uint64_t shadow_map_kind = make_binding_kind(0, 2);
 
-graphics::platform registered_platform(const globals& registry) {
-    const auto* value = registry.get<graphics::platform>();
-    if (value == nullptr) {
-        throw graphics_error("The light collection needs a platform registered");
-    }
-    return *value;
-}
-
 bool has_binding_hooks(graphics::platform target) {
     return target == graphics::platform::vulkan || target == graphics::platform::directx12;
 }

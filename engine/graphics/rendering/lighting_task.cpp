@@ -40,16 +40,14 @@ void lighting_task::set_range(texture& colour_target, native_depth_stencil_view 
     m_device->get_framebuffer(m_colour_view, m_depth_view);
 }
 
-void lighting_task::clear(device_context& context, native_render_target_view colour,
-                          native_depth_stencil_view depth) const {
+std::array<float, 4> lighting_task::background() const {
     const vector3 fog = m_scene->view().fog_color();
-    const float background[4] = {fog[0], fog[1], fog[2], 0.0f};
-    context.clear_render_target_view(colour, background);
-    context.clear_depth_stencil_view(depth, 1, 1.0f, 0);
+    return {fog[0], fog[1], fog[2], 0.0f};
 }
 
 void lighting_task::clear_targets(texture& colour_target, native_depth_stencil_view depth_view) {
-    clear(*m_immediate, colour_target.render_target_view(), depth_view);
+    m_immediate->clear_render_target_view(colour_target.render_target_view(), background().data());
+    m_immediate->clear_depth_stencil_view(depth_view, 1, 1.0f, 0);
 }
 
 void lighting_task::set_pass_state(device_context& context) {
@@ -99,9 +97,7 @@ void lighting_task::record_immediate(texture& colour_target, native_depth_stenci
     context.clear_state();
     context.draw_count = 0;
     context.clear_depth_stencil_view(depth_view, 1, 1.0f, 0);
-    const vector3 fog = m_scene->view().fog_color();
-    const float background[4] = {fog[0], fog[1], fog[2], 0.0f};
-    context.clear_render_target_view(m_colour_view, background);
+    context.clear_render_target_view(m_colour_view, background().data());
     set_pass_state(context);
     context.begin_render_pass(false);
     const native_parameter_binding_table table = m_program->bindings->current_table();

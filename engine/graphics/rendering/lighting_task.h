@@ -2,6 +2,7 @@
 // Records the colour pass of one thread's range of the frame's drawn items: every item
 // twice, with the view's first camera block and with its second (or third). In
 // single-threaded mode the one task records the whole pass on the immediate context.
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -58,8 +59,8 @@ public:
 
 private:
     void set_pass_state(device_context& context);
-    void clear(device_context& context, native_render_target_view colour,
-               native_depth_stencil_view depth) const;
+    // The fog colour with alpha 0.
+    std::array<float, 4> background() const;
 
     render_program* m_program;
     device* m_device;

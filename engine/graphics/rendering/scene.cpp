@@ -13,6 +13,7 @@
 #include "engine/graphics/device.h"
 #include "engine/graphics/device_context.h"
 #include "engine/graphics/graphics_error.h"
+#include "engine/graphics/registered_service.h"
 #include "engine/graphics/rendering/camera_collection.h"
 #include "engine/graphics/rendering/geometry.h"
 #include "engine/graphics/rendering/geometry_group.h"
@@ -46,15 +47,6 @@ bool key_less(float a, float b) {
     return a < b;
 }
 
-template <typename T>
-T* registered(const globals& registry, const char* what) {
-    T* value = registry.get<T>();
-    if (value == nullptr) {
-        throw graphics_error(format_message("The scene needs %1% registered", what));
-    }
-    return value;
-}
-
 } // namespace
 
 scene_memory_sizes scene_memory_for(int capacity) {
@@ -73,8 +65,8 @@ scene_memory_sizes scene_memory_for(int capacity) {
 
 scene::scene(device& owner, const globals& registry, int capacity)
     : m_immediate(owner.immediate_context()),
-      m_platform(*registered<graphics::platform>(registry, "a platform")),
-      m_tools(registered<concurrency_tools>(registry, "concurrency_tools")),
+      m_platform(registered_platform(registry)),
+      m_tools(&registered_service<concurrency_tools>(registry, "concurrency_tools")),
       m_thread_count(static_cast<int>(m_tools->thread_count())),
       m_capacity(capacity) {
     const scene_memory_sizes sizes = scene_memory_for(capacity);

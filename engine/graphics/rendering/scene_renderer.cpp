@@ -12,6 +12,7 @@
 #include "engine/graphics/feature_level.h"
 #include "engine/graphics/graphics_error.h"
 #include "engine/graphics/parameter_binding_ring.h"
+#include "engine/graphics/registered_service.h"
 #include "engine/graphics/rendering/draw_counts.h"
 #include "engine/graphics/rendering/exit_loop_task.h"
 #include "engine/graphics/rendering/light_collection.h"
@@ -29,15 +30,6 @@ namespace vyre::graphics::rendering {
 namespace {
 
 constexpr std::uint32_t depth_target_format = 55;  // D16_UNORM
-
-template <typename T>
-T& registered(const globals& registry, const char* what) {
-    T* value = registry.get<T>();
-    if (value == nullptr) {
-        throw graphics_error(std::string("The renderer needs ") + what + " registered");
-    }
-    return *value;
-}
 
 texture_desc target_desc(pixel_size size, std::uint32_t format, std::uint32_t bind) {
     texture_desc desc;
@@ -59,8 +51,8 @@ scene_renderer::scene_renderer(const globals& registry, device& owner, symbol_ta
       m_symbols(&symbols),
       m_immediate(owner.immediate_context()),
       m_factory(owner.resource_factory()),
-      m_platform(registered<graphics::platform>(registry, "a platform")),
-      m_tools(&registered<concurrency_tools>(registry, "concurrency_tools")),
+      m_platform(registered_platform(registry)),
+      m_tools(&registered_service<concurrency_tools>(registry, "concurrency_tools")),
       m_thread_count(static_cast<int>(m_tools->thread_count())),
       m_single_threaded(m_thread_count == 1 || m_platform == graphics::platform::plain_glsl) {
     for (int k = 0; k < m_thread_count; ++k) {

@@ -6,6 +6,7 @@
 #include "engine/graphics/graphics_error.h"
 #include "engine/graphics/input_layout_desc.h"
 #include "engine/graphics/parameter_binding_ring.h"
+#include "engine/graphics/registered_service.h"
 #include "engine/graphics/rendering/built_in_programs.h"
 #include "engine/graphics/resource_factory.h"
 #include "engine/graphics/sampler.h"
@@ -36,15 +37,6 @@ sampler_desc scaler_sampler_desc() {
     return desc;
 }
 
-template <typename T>
-T& registered(const globals& registry, const char* what) {
-    T* value = registry.get<T>();
-    if (value == nullptr) {
-        throw graphics_error(std::string("The texture scaler needs ") + what + " registered");
-    }
-    return *value;
-}
-
 bool begins_its_own_list(graphics::platform target) {
     return target == graphics::platform::vulkan || target == graphics::platform::directx12;
 }
@@ -53,11 +45,11 @@ bool begins_its_own_list(graphics::platform target) {
 
 texture_scaler::texture_scaler(const globals& registry, symbol_table&,
                                std::shared_ptr<texture> colour_target)
-    : m_device(&registered<device>(registry, "a device")),
+    : m_device(&registered_service<device>(registry, "device")),
       m_factory(m_device->resource_factory()),
       m_sampler(m_factory->get_sampler(scaler_sampler_desc())),
       m_colour_target(std::move(colour_target)),
-      m_platform(registered<graphics::platform>(registry, "a platform")) {
+      m_platform(registered_platform(registry)) {
     shader_input_source_collection_builder sources;
     sources.add_texture(0, m_colour_target->shader_resource_view(),
                         m_factory->standard_state_set().sampler(clamp_sampler).get());
