@@ -11,7 +11,7 @@
 
 namespace vyre::graphics::rendering {
 
-lighting_task::lighting_task(render_program& program, const globals&, device& owner,
+lighting_task::lighting_task(const render_program& program, const globals&, device& owner,
                              scene& drawn, int thread_index, int thread_count,
                              bool single_threaded)
     : m_program(&program),

@@ -29,7 +29,7 @@ struct render_program;
 class lighting_task final : public concurrent::dispatching_task {
 public:
     // A context of its own only when not single-threaded.
-    lighting_task(render_program& program, const globals& registry, device& owner,
+    lighting_task(const render_program& program, const globals& registry, device& owner,
                   scene& drawn, int thread_index, int thread_count, bool single_threaded);
     ~lighting_task() override;
 
@@ -62,7 +62,7 @@ private:
     // The fog colour with alpha 0.
     std::array<float, 4> background() const;
 
-    render_program* m_program;
+    const render_program* m_program;
     device* m_device;
     device_context* m_immediate;
     std::unique_ptr<device_context> m_context;
