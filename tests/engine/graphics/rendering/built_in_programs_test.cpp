@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "engine/graphics/graphics_error.h"
+#include "engine/graphics/rendering/camera_collection.h"
 #include "engine/graphics/rendering/geometry.h"
+#include "engine/graphics/rendering/light.h"
 #include "engine/graphics/vulkan/native_shader_compiler.h"
 #include "tests/engine/graphics/support/glslang_compiler.h"
 
@@ -75,17 +78,20 @@ TEST_F(program_layouts, vulkan_blocks_fit_what_the_cpu_writes) {
     EXPECT_LE(pixel.block_sizes.at("GeometryConstants"), int(geometry_constants_bytes));
     EXPECT_EQ(pixel.member_offsets.at("NormalLocalToWorldMatrix"), 64);
     EXPECT_EQ(vertex.block_sizes.at("CameraConstants"), 148);
+    EXPECT_LE(vertex.block_sizes.at("CameraConstants"), int(camera_constants_bytes));
     EXPECT_EQ(pixel.member_offsets.at("FogColor"), 128);
     EXPECT_EQ(pixel.member_offsets.at("FogBeginDistance"), 140);
     EXPECT_EQ(pixel.member_offsets.at("FogEndDistance"), 144);
-    EXPECT_EQ(pixel.block_sizes.at("LightConstants"), 176);
-    for (const auto& [member, offset] : {std::pair<const char*, int>{"LightDirections", 0},
-                                         {"LightIntensitys", 16},
-                                         {"DepthBias", 28},
-                                         {"ShadowColor", 32},
-                                         {"ShadowOpacity", 44},
-                                         {"WorldToLightTextureMatrix", 48}}) {
-        EXPECT_EQ(pixel.member_offsets.at(member), offset) << member;
+    EXPECT_EQ(pixel.block_sizes.at("LightConstants"), int(sizeof(light_constants)));
+    // The light record the CPU writes, member by member.
+    for (const auto& [member, offset] :
+         {std::pair<const char*, std::size_t>{"LightDirections", offsetof(light_constants, direction)},
+          {"LightIntensitys", offsetof(light_constants, intensity)},
+          {"DepthBias", offsetof(light_constants, depth_bias)},
+          {"ShadowColor", offsetof(light_constants, shadow_colour)},
+          {"ShadowOpacity", offsetof(light_constants, shadow_opacity)},
+          {"WorldToLightTextureMatrix", offsetof(light_constants, world_to_light_texture)}}) {
+        EXPECT_EQ(pixel.member_offsets.at(member), int(offset)) << member;
     }
     EXPECT_EQ(vertex.member_offsets.at("WorldToLightTextureMatrix"), 48);
 }
