@@ -40,11 +40,6 @@ timeline_test::timeline_test(vyre::ui::settings_listener* listener)
 }
 
 void timeline_test::init_synchronous() {
-    // A failed workload stays failed (the host must restart the program), so nothing is
-    // built again over what the failure left.
-    if (m_failed) {
-        return;
-    }
     try {
         initialise();
     } catch (...) {

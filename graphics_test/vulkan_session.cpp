@@ -11,8 +11,8 @@ namespace graphics_test {
 namespace {
 
 void require_vulkan_runtime() {
-    win32::HMODULE runtime = win32::LoadLibraryW(L"vulkan-1.dll");
-    if (!runtime) {
+    const win32::HMODULE runtime = win32::LoadLibraryW(L"vulkan-1.dll");
+    if (runtime == nullptr) {
         throw vyre::graphics::graphics_error("Error! Vulkan not supported.");
     }
     win32::FreeLibrary(runtime);
