@@ -106,6 +106,10 @@ void write_archive(output_stream& out, std::uint32_t version, std::vector<archiv
     }
 }
 
+std::string archive_temporary_path(const std::string& output) {
+    return output + ".tmp-" + std::to_string(::getpid());
+}
+
 namespace {
 
 std::string entry_name_of(const std::string& absolute, const std::string& root_prefix,
@@ -168,14 +172,14 @@ std::vector<archive_file> collect_archive_files(const std::wstring& root,
     return files;
 }
 
-void pack_archive(const pack_request& request) {
-    const std::string output = absolute_path(request.output);
-    auto files = collect_archive_files(request.root, request.inputs, request.output);
-    const std::string temporary = output + ".tmp-" + std::to_string(::getpid());
+void write_archive_file(const std::wstring& path, std::uint32_t version,
+                        std::vector<archive_file> files) {
+    const std::string output = absolute_path(path);
+    const std::string temporary = archive_temporary_path(output);
     try {
         {
             native_file_output_stream out(from_utf8(temporary));
-            write_archive(out, request.version, std::move(files));
+            write_archive(out, version, std::move(files));
             out.flush();
         }
         std::error_code error;
@@ -188,6 +192,11 @@ void pack_archive(const pack_request& request) {
         std::filesystem::remove(temporary, ignored);
         throw;
     }
+}
+
+void pack_archive(const pack_request& request) {
+    write_archive_file(request.output, request.version,
+                       collect_archive_files(request.root, request.inputs, request.output));
 }
 
 } // namespace vyre::tools

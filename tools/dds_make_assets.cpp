@@ -1,20 +1,41 @@
 // Writes the program's texture assets (descriptors and DDS images) under a data folder.
-// Usage: dds_make_assets <data folder>
-#include <cstdio>
-#include <exception>
+// See --help.
+#include <iostream>
+#include <string>
 
 #include "tools/dds_assets.h"
+#include "tools/tool_command_line.h"
+
+namespace {
+
+namespace po = boost::program_options;
+
+vyre::tools::tool_description description() {
+    vyre::tools::tool_description tool{
+        "dds_make_assets", "dds_make_assets FOLDER",
+        "Writes the program's texture assets, each a .vyreasset descriptor beside its DDS image,\n"
+        "under the data folder FOLDER, replacing the ones there.",
+        po::options_description("Options"), po::options_description(), {}};
+    tool.hidden.add_options()("folder", po::value<std::string>());
+    tool.positional.add("folder", 1);
+    return tool;
+}
+
+int make_assets(const vyre::tools::tool_description& tool, int argc, char** argv) {
+    const po::variables_map values = vyre::tools::parse_tool_command_line(tool, argc, argv);
+    if (values.count("help")) {
+        std::cout << vyre::tools::tool_help(tool);
+        return 0;
+    }
+    if (!values.count("folder")) throw vyre::tools::usage_error("FOLDER is missing");
+    vyre::tools::write_project_texture_assets(
+        vyre::tools::path_argument("FOLDER", values["folder"].as<std::string>()));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: dds_make_assets <data folder>\n");
-        return 2;
-    }
-    try {
-        vyre::tools::write_project_texture_assets(argv[1]);
-        return 0;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "dds_make_assets: %s\n", error.what());
-        return 1;
-    }
+    const vyre::tools::tool_description tool = description();
+    return vyre::tools::run_tool(tool, std::cerr, [&] { return make_assets(tool, argc, argv); });
 }
