@@ -21,12 +21,7 @@ vyre::tools::tool_description description() {
     return tool;
 }
 
-int make_assets(const vyre::tools::tool_description& tool, int argc, char** argv) {
-    const po::variables_map values = vyre::tools::parse_tool_command_line(tool, argc, argv);
-    if (values.count("help")) {
-        std::cout << vyre::tools::tool_help(tool);
-        return 0;
-    }
+int make_assets(const po::variables_map& values) {
     if (!values.count("folder")) throw vyre::tools::usage_error("FOLDER is missing");
     vyre::tools::write_project_texture_assets(
         vyre::tools::path_argument("FOLDER", values["folder"].as<std::string>()));
@@ -36,6 +31,5 @@ int make_assets(const vyre::tools::tool_description& tool, int argc, char** argv
 } // namespace
 
 int main(int argc, char** argv) {
-    const vyre::tools::tool_description tool = description();
-    return vyre::tools::run_tool(tool, std::cerr, [&] { return make_assets(tool, argc, argv); });
+    return vyre::tools::run_tool(description(), argc, argv, std::cout, std::cerr, make_assets);
 }

@@ -85,12 +85,7 @@ void write_counts(const std::string& path, const vyre::scenestore::greeble_scene
     if (!out) throw vyre::exceptions::any_error("cannot write " + path);
 }
 
-int generate(const vyre::tools::tool_description& tool, int argc, char** argv) {
-    const po::variables_map values = vyre::tools::parse_tool_command_line(tool, argc, argv);
-    if (values.count("help")) {
-        std::cout << vyre::tools::tool_help(tool);
-        return 0;
-    }
+int generate(const po::variables_map& values) {
     if (!values.count("file")) throw vyre::tools::usage_error("FILE is missing");
     const std::string path = vyre::tools::path_argument("FILE", values["file"].as<std::string>()).string();
     vyre::scenestore::greeble_scene_config config = read_config(values);
@@ -114,6 +109,5 @@ int generate(const vyre::tools::tool_description& tool, int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const vyre::tools::tool_description tool = description();
-    return vyre::tools::run_tool(tool, std::cerr, [&] { return generate(tool, argc, argv); });
+    return vyre::tools::run_tool(description(), argc, argv, std::cout, std::cerr, generate);
 }

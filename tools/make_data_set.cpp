@@ -30,12 +30,7 @@ std::string required(const po::variables_map& values, const std::string& key) {
     return values[key].as<std::string>();
 }
 
-int make(const vyre::tools::tool_description& tool, int argc, char** argv) {
-    const po::variables_map values = vyre::tools::parse_tool_command_line(tool, argc, argv);
-    if (values.count("help")) {
-        std::cout << vyre::tools::tool_help(tool);
-        return 0;
-    }
+int make(const po::variables_map& values) {
     const std::string preset = required(values, "preset");
     if (preset != "full" && preset != "ci") {
         throw vyre::tools::usage_error("--preset must be full or ci, not \"" + preset + "\"");
@@ -51,6 +46,5 @@ int make(const vyre::tools::tool_description& tool, int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const vyre::tools::tool_description tool = description();
-    return vyre::tools::run_tool(tool, std::cerr, [&] { return make(tool, argc, argv); });
+    return vyre::tools::run_tool(description(), argc, argv, std::cout, std::cerr, make);
 }

@@ -81,9 +81,15 @@ std::filesystem::path path_argument(const std::string& name, const std::string& 
     return text;
 }
 
-int run_tool(const tool_description& tool, std::ostream& errors, const std::function<int()>& body) {
+int run_tool(const tool_description& tool, int argc, const char* const argv[], std::ostream& out,
+             std::ostream& errors, const std::function<int(const po::variables_map&)>& body) {
     try {
-        return body();
+        const po::variables_map values = parse_tool_command_line(tool, argc, argv);
+        if (values.count("help")) {
+            out << tool_help(tool);
+            return 0;
+        }
+        return body(values);
     } catch (const usage_error& error) {
         errors << tool.name << ": " << error.what() << "\nUsage: " << tool.usage << "\nTry '"
                << tool.name << " --help'.\n";

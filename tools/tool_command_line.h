@@ -47,9 +47,12 @@ std::uint64_t parse_count(const std::string& name, const std::string& text, std:
 // it is refused rather than written (usage_error), as is an empty path.
 std::filesystem::path path_argument(const std::string& name, const std::string& text);
 
-// Runs `body` and returns its status. Errors go to `errors` as "<name>: <reason>": usage
-// errors (also Boost's) add the usage line and "Try '<name> --help'." and return 2, every
-// other error returns 1.
-int run_tool(const tool_description& tool, std::ostream& errors, const std::function<int()>& body);
+// Runs the tool: parses the arguments after the program name, prints the --help text to
+// `out` when asked (0), else runs `body` on the parsed values and returns its status.
+// Errors go to `errors` as "<name>: <reason>": usage errors (also Boost's) add the usage
+// line and "Try '<name> --help'." and return 2, every other error returns 1.
+int run_tool(const tool_description& tool, int argc, const char* const argv[], std::ostream& out,
+             std::ostream& errors,
+             const std::function<int(const boost::program_options::variables_map&)>& body);
 
 } // namespace vyre::tools

@@ -64,14 +64,20 @@ TEST(graphics_test_program, settings_without_screen_height_fail_singleinit) {
     EXPECT_EQ(child.wait(), 0);
 }
 
-TEST(graphics_test_program, generated_data_reaches_the_graphics_step) {
-    child_process child(program, {}, run_directory);
+// Settings and feature configuration read and checked, the program stops at the graphics
+// step, which is not built yet.
+void expect_reaches_the_graphics_step(const std::string& directory) {
+    child_process child(program, {}, directory);
     child.send(settings_block(setting_line("screen_width", "640") + setting_line("screen_height", "480") +
                               setting_line("platform", "vulkan")) +
                "singleinit\nexit\n");
     EXPECT_EQ(child.read_all_output(), "1 Ready\n900 SettingsOK\n100 SingleInitBegin\n"
                                        "103 Graphics initialisation is not built yet.\n1000 Bye\n");
     EXPECT_EQ(child.wait(), 0);
+}
+
+TEST(graphics_test_program, generated_data_reaches_the_graphics_step) {
+    expect_reaches_the_graphics_step(run_directory);
 }
 
 // The shared layout's loose folder would hide a native read: here the data root holds
@@ -82,13 +88,7 @@ TEST(graphics_test_program, reads_the_generated_configuration_from_the_archive_a
     std::filesystem::create_symlink(std::filesystem::canonical(shared / "tessarin.dat"), root / "tessarin.dat");
     std::filesystem::create_directories(root / "bin");
     std::filesystem::copy(run_directory, root / "bin/x64");
-    child_process child(program, {}, (root / "bin/x64").string());
-    child.send(settings_block(setting_line("screen_width", "640") + setting_line("screen_height", "480") +
-                              setting_line("platform", "vulkan")) +
-               "singleinit\nexit\n");
-    EXPECT_EQ(child.read_all_output(), "1 Ready\n900 SettingsOK\n100 SingleInitBegin\n"
-                                       "103 Graphics initialisation is not built yet.\n1000 Bye\n");
-    EXPECT_EQ(child.wait(), 0);
+    expect_reaches_the_graphics_step((root / "bin/x64").string());
     EXPECT_FALSE(std::filesystem::exists(root / "bin/pimberlo"));
 }
 
