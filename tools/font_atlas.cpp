@@ -85,25 +85,25 @@ private:
 void copy_coverage(const FT_Bitmap& bitmap, std::uint32_t x, std::uint32_t y, font_atlas& atlas) {
     for (std::uint32_t row = 0; row < bitmap.rows; ++row) {
         for (std::uint32_t column = 0; column < bitmap.width; ++column) {
-            const std::size_t at = (std::size_t(y + row) * atlas.width + x + column) * 4;
+            const std::size_t at = (std::size_t(y + row) * atlas.table.atlas_width + x + column) * 4;
             atlas.texels[at + 3] = std::byte{bitmap.buffer[row * bitmap.pitch + column]};
         }
     }
 }
 
-atlas_glyph render_glyph(FT_Face face, std::uint32_t code, shelf_packer& packer, font_atlas& atlas,
-                         const font_request& request) {
+graphics::tools::glyph render_glyph(FT_Face face, std::uint32_t code, shelf_packer& packer,
+                                    font_atlas& atlas, const font_request& request) {
     const FT_UInt index = FT_Get_Char_Index(face, code);
     if (index == 0) refuse(request.font, format_message("the font has no glyph for code %1%", code));
     check(FT_Load_Glyph(face, index, FT_LOAD_DEFAULT), request.font, "FT_Load_Glyph");
     check(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL), request.font, "FT_Render_Glyph");
     const FT_Bitmap& bitmap = face->glyph->bitmap;
-    atlas_glyph glyph;
+    graphics::tools::glyph glyph;
     glyph.code = code;
     std::uint32_t x = 0, y = 0;
     if (!packer.place(bitmap.width, bitmap.rows, x, y)) {
         refuse(request.font, format_message("the glyphs do not fit a %1%x%2% atlas (code %3%)",
-                                            atlas.width, atlas.height, code));
+                                            atlas.table.atlas_width, atlas.table.atlas_height, code));
     }
     copy_coverage(bitmap, x, y, atlas);
     glyph.x = std::uint16_t(x);
@@ -142,35 +142,36 @@ font_atlas rasterise_font(const font_request& request) {
     const library_ptr library = open_library();
     const face_ptr face = open_face(library.get(), bytes, request);
     font_atlas atlas;
-    atlas.pixel_size = request.pixel_size;
-    atlas.line_height = std::int32_t(face->size->metrics.height >> 6);
-    atlas.ascender = std::int32_t(face->size->metrics.ascender >> 6);
-    atlas.descender = std::int32_t(face->size->metrics.descender >> 6);
-    atlas.width = request.atlas_width;
-    atlas.height = request.atlas_height;
+    graphics::tools::glyph_table& table = atlas.table;
+    table.pixel_size = request.pixel_size;
+    table.line_height = std::int32_t(face->size->metrics.height >> 6);
+    table.ascender = std::int32_t(face->size->metrics.ascender >> 6);
+    table.descender = std::int32_t(face->size->metrics.descender >> 6);
+    table.atlas_width = request.atlas_width;
+    table.atlas_height = request.atlas_height;
     // White everywhere, so that filtering at a glyph's edge blends towards its own colour.
-    atlas.texels.assign(std::size_t(atlas.width) * atlas.height * 4, std::byte{255});
+    atlas.texels.assign(std::size_t(table.atlas_width) * table.atlas_height * 4, std::byte{255});
     for (std::size_t at = 3; at < atlas.texels.size(); at += 4) atlas.texels[at] = std::byte{0};
-    shelf_packer packer(atlas.width, atlas.height);
+    shelf_packer packer(table.atlas_width, table.atlas_height);
     for (std::uint32_t code = request.first_code; code <= request.last_code; ++code) {
-        atlas.glyphs.push_back(render_glyph(face.get(), code, packer, atlas, request));
+        table.glyphs.push_back(render_glyph(face.get(), code, packer, atlas, request));
     }
     return atlas;
 }
 
-std::vector<std::byte> encode_glyph_table(const font_atlas& atlas) {
-    std::vector<std::byte> bytes(layout::header_size + layout::record_size * atlas.glyphs.size());
+std::vector<std::byte> encode_glyph_table(const graphics::tools::glyph_table& table) {
+    std::vector<std::byte> bytes(layout::header_size + layout::record_size * table.glyphs.size());
     for (std::size_t i = 0; i < 4; ++i) bytes[i] = std::byte(layout::magic[i]);
     put_u32(bytes, layout::header_version, layout::version);
-    put_u32(bytes, layout::header_pixel_size, atlas.pixel_size);
-    put_i32(bytes, layout::header_line_height, atlas.line_height);
-    put_i32(bytes, layout::header_ascender, atlas.ascender);
-    put_i32(bytes, layout::header_descender, atlas.descender);
-    put_u32(bytes, layout::header_atlas_width, atlas.width);
-    put_u32(bytes, layout::header_atlas_height, atlas.height);
-    put_u32(bytes, layout::header_glyph_count, std::uint32_t(atlas.glyphs.size()));
-    for (std::size_t i = 0; i < atlas.glyphs.size(); ++i) {
-        const atlas_glyph& glyph = atlas.glyphs[i];
+    put_u32(bytes, layout::header_pixel_size, table.pixel_size);
+    put_i32(bytes, layout::header_line_height, table.line_height);
+    put_i32(bytes, layout::header_ascender, table.ascender);
+    put_i32(bytes, layout::header_descender, table.descender);
+    put_u32(bytes, layout::header_atlas_width, table.atlas_width);
+    put_u32(bytes, layout::header_atlas_height, table.atlas_height);
+    put_u32(bytes, layout::header_glyph_count, std::uint32_t(table.glyphs.size()));
+    for (std::size_t i = 0; i < table.glyphs.size(); ++i) {
+        const graphics::tools::glyph& glyph = table.glyphs[i];
         const std::size_t at = layout::header_size + i * layout::record_size;
         put_u32(bytes, at + layout::record_code, glyph.code);
         put_u16(bytes, at + layout::record_x, glyph.x);
@@ -189,10 +190,10 @@ void write_font_atlas(const std::filesystem::path& data_folder, const std::strin
                       const font_atlas& atlas) {
     const std::filesystem::path base = data_folder / stem;
     const std::filesystem::path image = std::filesystem::path(base).concat(".dds");
-    write_dds(image, rgba8_image_desc(atlas.width, atlas.height), {atlas.texels});
+    write_dds(image, rgba8_image_desc(atlas.table.atlas_width, atlas.table.atlas_height), {atlas.texels});
     write_text_file(std::filesystem::path(base).concat(".vyreasset"),
                     texture_descriptor(image.filename().string()));
-    const std::vector<std::byte> table = encode_glyph_table(atlas);
+    const std::vector<std::byte> table = encode_glyph_table(atlas.table);
     native_file_output_stream out(from_utf8(std::filesystem::path(base).concat(".dat").string()));
     out.write(table.data(), table.size());
     out.flush();

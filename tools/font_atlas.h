@@ -7,25 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/tools/glyph_table.h"
+
 namespace vyre::tools {
 
-struct atlas_glyph {
-    std::uint32_t code = 0;
-    std::uint16_t x = 0, y = 0, width = 0, height = 0;  // atlas texels
-    std::int16_t left = 0;     // from the pen position to the bitmap's left edge
-    std::int16_t top = 0;      // from the baseline up to the bitmap's top edge
-    std::int16_t advance = 0;  // whole pixels
-};
-
 struct font_atlas {
-    std::uint32_t pixel_size = 0;
-    std::int32_t line_height = 0;
-    std::int32_t ascender = 0;
-    std::int32_t descender = 0;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::byte> texels;  // width x height x 4
-    std::vector<atlas_glyph> glyphs;  // codes ascending
+    // The table the text renderer reads; its atlas size is the texels'.
+    graphics::tools::glyph_table table;
+    std::vector<std::byte> texels;  // atlas width x height x 4
 };
 
 struct font_request {
@@ -43,8 +32,8 @@ struct font_request {
 // code the font has no glyph for, or glyphs that do not fit the atlas.
 font_atlas rasterise_font(const font_request& request);
 
-// The glyph table's bytes (engine/graphics/tools/glyph_table_layout.h).
-std::vector<std::byte> encode_glyph_table(const font_atlas& atlas);
+// The glyph table's bytes, as parse_glyph_table reads them.
+std::vector<std::byte> encode_glyph_table(const graphics::tools::glyph_table& table);
 
 // Writes `<stem>.vyreasset`, `<stem>.dds` and `<stem>.dat` under `data_folder`; `stem` is
 // relative to it ("images/hud/font_lato_20").

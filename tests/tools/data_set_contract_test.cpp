@@ -16,14 +16,17 @@
 #include "engine/core/config_node.h"
 #include "engine/core/file_input_stream.h"
 #include "engine/core/file_lookup.h"
+#include "engine/core/globals.h"
 #include "engine/core/load_xml_file.h"
 #include "engine/core/progress_report.h"
 #include "engine/core/read_whole_stream.h"
+#include "engine/core/symbol_table.h"
 #include "engine/core/utf8.h"
 #include "engine/graphics/dds_reader.h"
 #include "engine/graphics/texture.h"
 #include "engine/graphics/texture_loader.h"
-#include "engine/graphics/tools/glyph_table_layout.h"
+#include "engine/graphics/player/timeline.h"
+#include "engine/graphics/tools/bitmap_font.h"
 #include "engine/scenestore/scene_reader.h"
 #include "graphics_test/feature_configuration.h"
 #include "tests/engine/graphics/texture_test_device.h"
@@ -37,7 +40,6 @@ namespace vyre::tools::testing {
 namespace {
 
 namespace fs = std::filesystem;
-namespace layout = graphics::tools::glyph_table_layout;
 
 enum class source { archive_only, loose_only };
 
@@ -109,19 +111,25 @@ TEST_P(generated_data_set, configuration_holds_the_manifests_stages_and_a_screen
 }
 
 TEST_P(generated_data_set, timeline_names_the_scene_the_camera_and_the_longest_stage) {
-    const config_node document(from_utf8(data(timeline_file).string()));
-    const config_node& timeline = document.child("timeline_sequence");
-    EXPECT_EQ(timeline.child("fps").get_double(), 30.0);
-    const config_node& sequence = timeline.child("scene_sequence");
-    EXPECT_EQ(sequence.get_value("scene"), scene_file);
-    EXPECT_EQ(sequence.get_value("camera"), manifest.camera);
+    const std::wstring path = from_utf8(data(timeline_file).string());
+    symbol_table symbols;
+    globals registry;
+    registry.set(&symbols);
+    const graphics::player::timeline timeline(path, registry);
+    EXPECT_EQ(timeline.fps(), 30.0);
+    ASSERT_EQ(timeline.sequences().size(), 1u);
+    EXPECT_EQ(timeline.sequences()[0].scene(), scene_file);
+    EXPECT_EQ(timeline.sequences()[0].camera(), manifest.camera);
     std::int32_t longest = 0;
     for (const auto& stage : manifest.stages) longest = std::max(longest, stage.length);
-    EXPECT_EQ(sequence.child("duration_in_frames").get_int(), longest);
+    EXPECT_EQ(timeline.total_frames(), std::uint64_t(longest));
+    // The reader checks every optional key present, and the ramps divide by what they hold.
+    const config_node document(path);
     std::vector<std::string> keys;
-    for (const config_node& key : sequence) keys.push_back(key.name());
-    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "camera", "duration_in_frames"}))
-        << "optional keys are validated, so none are written";
+    for (const config_node& key : document.child("timeline_sequence").child("scene_sequence")) {
+        keys.push_back(key.name());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "camera", "duration_in_frames"}));
 }
 
 TEST_P(generated_data_set, every_texture_asset_loads_and_every_image_parses) {
@@ -136,8 +144,6 @@ TEST_P(generated_data_set, every_texture_asset_loads_and_every_image_parses) {
         EXPECT_EQ(texture->desc().height, asset.height) << asset.descriptor;
     }
     EXPECT_EQ(loader.load("images/hud/hud.vyreasset")->desc().width, 640u) << "room for \"DirectX 11.1 MT\"";
-    const auto font = loader.load(std::string(font_stem) + ".vyreasset");
-    EXPECT_EQ(font->desc().format, 28u);
     for (const std::string& file : manifest.files) {
         if (!file.ends_with(".dds")) continue;
         const std::vector<char> bytes = read_through_lookup(data(file));
@@ -145,37 +151,23 @@ TEST_P(generated_data_set, every_texture_asset_loads_and_every_image_parses) {
     }
 }
 
-std::uint32_t u32_at(const std::vector<char>& bytes, std::size_t at) {
+TEST_P(generated_data_set, hud_font_reads_through_its_reader_with_printable_ascii) {
+    graphics::testing::texture_test_device device{
+        [](graphics::device& owner, const fs::path& path, std::uint32_t, int halve) {
+            return graphics::load_dds_texture(owner, path, halve);
+        }};
+    const graphics::assets::texture_loader loader(view.folder(), device);
+    const graphics::tools::bitmap_font font(loader, graphics::tools::hud_font_name);
+    const graphics::tools::glyph_table& table = font.glyphs();
+    EXPECT_EQ(table.pixel_size, 20u);
+    ASSERT_EQ(table.glyphs.size(), 95u);
+    for (std::size_t i = 0; i < table.glyphs.size(); ++i) EXPECT_EQ(table.glyphs[i].code, 32 + i);
+}
+
+std::uint32_t u32_at(const std::string& bytes, std::size_t at) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i) value = value << 8 | std::uint8_t(bytes[at + std::size_t(i)]);
     return value;
-}
-
-std::uint16_t u16_at(const std::vector<char>& bytes, std::size_t at) {
-    return std::uint16_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8);
-}
-
-TEST_P(generated_data_set, glyph_table_covers_printable_ascii_inside_the_atlas) {
-    const std::vector<char> table = read_through_lookup(data(std::string(font_stem) + ".dat"));
-    ASSERT_GE(table.size(), layout::header_size);
-    EXPECT_TRUE(std::equal(table.begin(), table.begin() + 4, layout::magic));
-    EXPECT_EQ(u32_at(table, layout::header_version), layout::version);
-    EXPECT_EQ(u32_at(table, layout::header_pixel_size), 20u);
-    const std::uint32_t width = u32_at(table, layout::header_atlas_width);
-    const std::uint32_t height = u32_at(table, layout::header_atlas_height);
-    const std::vector<char> atlas = read_through_lookup(data(std::string(font_stem) + ".dds"));
-    const graphics::dds_image image = graphics::parse_dds(std::as_bytes(std::span(atlas)), 0);
-    EXPECT_EQ(image.desc.width, width);
-    EXPECT_EQ(image.desc.height, height);
-    const std::uint32_t count = u32_at(table, layout::header_glyph_count);
-    ASSERT_EQ(count, 95u);
-    ASSERT_EQ(table.size(), layout::header_size + count * layout::record_size);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::size_t at = layout::header_size + i * layout::record_size;
-        EXPECT_EQ(u32_at(table, at + layout::record_code), 32 + i);
-        EXPECT_LE(u16_at(table, at + layout::record_x) + u16_at(table, at + layout::record_width), width);
-        EXPECT_LE(u16_at(table, at + layout::record_y) + u16_at(table, at + layout::record_height), height);
-    }
 }
 
 TEST_P(generated_data_set, scene_walks_as_the_manifest_says) {
@@ -230,7 +222,7 @@ TEST_P(archive_and_loose, hold_the_same_files_byte_for_byte) {
 
     std::string head = vyre::testing::read_file(root / "tessarin.dat").substr(0, 9);
     unscramble(head.data(), head.size());
-    EXPECT_EQ(u32_at(std::vector<char>(head.begin(), head.end()), 4), manifest.archive_version);
+    EXPECT_EQ(u32_at(head, 4), manifest.archive_version);
     EXPECT_EQ(std::uint8_t(head[8]), files.size()) << "one entry per loose file (a one-byte count)";
 
     const data_folder_view packed(root, source::archive_only);
