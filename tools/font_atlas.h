@@ -32,10 +32,7 @@ struct font_request {
 // code the font has no glyph for, or glyphs that do not fit the atlas.
 font_atlas rasterise_font(const font_request& request);
 
-// The glyph table's bytes, as parse_glyph_table reads them.
-std::vector<std::byte> encode_glyph_table(const graphics::tools::glyph_table& table);
-
-// Writes `<stem>.vyreasset`, `<stem>.dds` and `<stem>.dat` under `data_folder`; `stem` is
+// Writes `<stem>.vyreasset`, `<stem>.dds` and `<stem>.dat` (encode_glyph_table) under `data_folder`; `stem` is
 // relative to it ("images/hud/font_lato_20").
 void write_font_atlas(const std::filesystem::path& data_folder, const std::string& stem,
                       const font_atlas& atlas);

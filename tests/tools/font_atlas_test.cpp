@@ -10,6 +10,7 @@
 #include "engine/core/exceptions.h"
 #include "engine/graphics/tools/glyph_table_layout.h"
 #include "tests/engine/graphics/dds_test_files.h"
+#include "tools/glyph_table_writer.h"
 
 namespace vyre::tools {
 namespace {
