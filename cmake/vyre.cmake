@@ -22,19 +22,26 @@ endfunction()
 # vyre_test_suite(<name> LABEL <label> [DEPS <targets>...])
 # One test executable of every .cpp in the calling folder, registered with CTest under one
 # label, the area's name (`ctest -L concurrent`). The test presets set HOME inside the build
-# tree and TZ=UTC, so that no test writes outside it.
+# tree and TZ=UTC, and every case runs with TMPDIR at VYRE_TEST_TMPDIR, so that no test
+# writes outside the build tree; the test_tmpdir fixture checks that they leave nothing
+# there (tests/CMakeLists.txt).
+set(VYRE_TEST_TMPDIR ${CMAKE_BINARY_DIR}/test-tmp)
 function(vyre_test_suite name)
   cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE vyre_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  # Cases are named by their suites' name generators (tests/support/case_name.h): the
+  # printed values CMake would put in the name are byte dumps for most parameter types.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL})
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT TMPDIR=${VYRE_TEST_TMPDIR}
+      FIXTURES_REQUIRED test_tmpdir)
 endfunction()
 
-# vyre_benchmark(<name> [DEPS <targets>...]): built, never run by CTest.
+# vyre_benchmark(<name> [DEPS <targets>...]): built, never measured by CTest.
 function(vyre_benchmark name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

@@ -20,6 +20,7 @@
 #include "engine/core/read_whole_stream.h"
 #include "engine/core/utf8.h"
 #include "tools/archive_entry_names.h"
+#include "tools/output_file.h"
 #include "tools/scrambling_output_stream.h"
 
 namespace vyre::tools {
@@ -172,15 +173,18 @@ std::vector<archive_file> collect_archive_files(const std::wstring& root,
     return files;
 }
 
-void write_archive_file(const std::wstring& path, std::uint32_t version,
-                        std::vector<archive_file> files) {
-    const std::string output = absolute_path(path);
+pack_summary write_archive_file(const std::wstring& path, std::uint32_t version,
+                                std::vector<archive_file> files) {
+    const std::filesystem::path target = replaceable_output(to_utf8(path));
+    const std::string output = absolute_path(from_utf8(target.string()));
+    pack_summary summary{files.size(), 0, version, output};
     const std::string temporary = archive_temporary_path(output);
     try {
         {
             native_file_output_stream out(from_utf8(temporary));
             write_archive(out, version, std::move(files));
             out.flush();
+            summary.bytes = out.size();
         }
         std::error_code error;
         std::filesystem::rename(temporary, output, error);
@@ -192,11 +196,14 @@ void write_archive_file(const std::wstring& path, std::uint32_t version,
         std::filesystem::remove(temporary, ignored);
         throw;
     }
+    return summary;
 }
 
-void pack_archive(const pack_request& request) {
-    write_archive_file(request.output, request.version,
-                       collect_archive_files(request.root, request.inputs, request.output));
+pack_summary pack_archive(const pack_request& request) {
+    // Refused before the inputs are read; the archive being replaced is left out of them.
+    const std::wstring target = from_utf8(replaceable_output(to_utf8(request.output)).string());
+    return write_archive_file(target, request.version,
+                              collect_archive_files(request.root, request.inputs, target));
 }
 
 } // namespace vyre::tools

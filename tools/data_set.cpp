@@ -16,7 +16,7 @@
 #include "tools/archive_packer.h"
 #include "tools/dds_assets.h"
 #include "tools/font_atlas.h"
-#include "tools/output_paths.h"
+#include "tools/output_file.h"
 #include "tools/scene_budget.h"
 
 namespace vyre::tools {
@@ -188,7 +188,7 @@ struct data_set_paths {
         for (const fs::path& each : {root, folder, staging}) check_output_folder(each);
         for (const fs::path& each : {archive, fs::path(archive_temporary_path(archive.string())),
                                      manifest, manifest_temporary}) {
-            check_output_file(each);
+            replaceable_output(each);
         }
     }
 
@@ -228,9 +228,10 @@ void swap_into_place(const fs::path& staging, const fs::path& folder) {
 }
 
 void write_manifest(const data_set_paths& paths, const std::string& text) {
+    const fs::path target = replaceable_output(paths.manifest);
     write_text_file(paths.manifest_temporary, text);
     std::error_code error;
-    fs::rename(paths.manifest_temporary, paths.manifest, error);
+    fs::rename(paths.manifest_temporary, target, error);
     if (error) {
         std::error_code ignored;
         fs::remove(paths.manifest_temporary, ignored);

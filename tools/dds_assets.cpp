@@ -6,7 +6,7 @@
 #include "engine/core/native_file_output_stream.h"
 #include "engine/core/utf8.h"
 #include "tools/dds_writer.h"
-#include "tools/output_paths.h"
+#include "tools/output_file.h"
 
 namespace vyre::tools {
 
@@ -107,8 +107,8 @@ std::filesystem::path image_of(const std::filesystem::path& descriptor) {
 void write_project_texture_assets(const std::filesystem::path& data_folder) {
     check_output_folder(data_folder);
     for (const texture_asset& asset : project_texture_assets()) {
-        check_output_file(data_folder / asset.descriptor);
-        check_output_file(image_of(data_folder / asset.descriptor));
+        replaceable_output(data_folder / asset.descriptor);
+        replaceable_output(image_of(data_folder / asset.descriptor));
     }
     for (const texture_asset& asset : project_texture_assets()) {
         const std::filesystem::path descriptor = data_folder / asset.descriptor;

@@ -29,7 +29,7 @@ void write_text_file(const std::filesystem::path& path, const std::string& text)
 std::filesystem::path image_of(const std::filesystem::path& descriptor);
 
 // Writes every asset's descriptor and image under `data_folder`, replacing old ones. Checks
-// every output first (check_output_file) and writes nothing when one is refused.
+// every output first (output_file.h) and writes nothing when one is refused.
 void write_project_texture_assets(const std::filesystem::path& data_folder);
 
 } // namespace vyre::tools

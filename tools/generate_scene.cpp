@@ -10,7 +10,7 @@
 #include "engine/core/utf8.h"
 #include "engine/scenestore/scene_generator.h"
 #include "engine/scenestore/scene_writer.h"
-#include "tools/output_paths.h"
+#include "tools/output_file.h"
 #include "tools/scene_budget.h"
 #include "tools/tool_command_line.h"
 
@@ -94,15 +94,16 @@ int generate(const po::variables_map& values) {
     } catch (const vyre::exceptions::any_error& error) {
         throw vyre::tools::usage_error(error.what());  // the arguments ask for it
     }
-    for (const std::string& output : {path, path + ".partial", path + ".counts"}) {
-        vyre::tools::check_output_file(output);
-    }
+    // Through a symbolic link, the file it points at is written.
+    const std::string scene = vyre::tools::replaceable_output(path).string();
+    const std::string counts = vyre::tools::replaceable_output(path + ".counts").string();
+    vyre::tools::replaceable_output(scene + ".partial");
     vyre::tools::check_scene_budget(config, vyre::tools::available_memory_bytes());
     report_progress(config);
     const auto generated = vyre::scenestore::generate_greeble_scene(config);
     if (config.progress) std::cerr << "generate_scene: writing " << path << "\n";
-    vyre::scenestore::write_scene_file(vyre::from_utf8(path), *generated.content);
-    write_counts(path + ".counts", generated.counts);
+    vyre::scenestore::write_scene_file(vyre::from_utf8(scene), *generated.content);
+    write_counts(counts, generated.counts);
     return 0;
 }
 

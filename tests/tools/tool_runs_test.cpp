@@ -139,13 +139,13 @@ INSTANTIATE_TEST_SUITE_P(generate_scene, refused_run, ::testing::Values(
               {"x.vscs", "5", "3000", "--stage-size", "2048", "--stage-length", "900"}, none, 2,
               {"Group 0 holds 3000 greebles, more than the stage Size 2048"}},
     tool_case{"fifo_as_the_file", &generate_scene, {"out.vscs", "2", "16"}, fifo_at("out.vscs"), 1,
-              {"out.vscs is a fifo, not a regular file; nothing was written"}},
+              {"out.vscs: is a fifo, not a regular file; refusing to write over it"}},
     tool_case{"fifo_as_the_counts", &generate_scene, {"out.vscs", "2", "16"}, fifo_at("out.vscs.counts"), 1,
-              {"out.vscs.counts is a fifo, not a regular file"}},
+              {"out.vscs.counts: is a fifo, not a regular file"}},
     tool_case{"folder_as_the_file", &generate_scene, {"out.vscs"}, folder_at("out.vscs"), 1,
-              {"out.vscs is a folder, not a regular file"}},
+              {"out.vscs: is a folder, not a regular file"}},
     tool_case{"file_as_the_folder", &generate_scene, {"data/out.vscs"}, file_at("data"), 1,
-              {"data is a regular file, not a folder"}}),
+              {"data/out.vscs.partial"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(dds_make_assets, refused_run, ::testing::Values(
@@ -153,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(dds_make_assets, refused_run, ::testing::Values(
     tool_case{"two_folders", &dds_make_assets, {"a", "b"}, none, 2, {"too many positional"}},
     tool_case{"folder_like_an_option", &dds_make_assets, {"--", "-h"}, none, 2, {"FOLDER \"-h\" starts with '-'"}},
     tool_case{"file_as_the_folder", &dds_make_assets, {"data"}, file_at("data"), 1,
-              {"data is a regular file, not a folder"}},
+              {"data: is a regular file, not a folder; refusing to write into it"}},
     tool_case{"fifo_as_an_image", &dds_make_assets, {"data"}, fifo_at("data/images/hud/hud.dds"), 1,
-              {"data/images/hud/hud.dds is a fifo, not a regular file"}}),
+              {"data/images/hud/hud.dds: is a fifo, not a regular file"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 const std::string font = VYRE_LATO_FONT;
@@ -172,13 +172,13 @@ INSTANTIATE_TEST_SUITE_P(make_data_set, refused_run, ::testing::Values(
     tool_case{"missing_font", &make_data_set, {"--preset", "ci", "--root", "r", "--font", "none.ttf"}, none, 1,
               {"none.ttf"}},
     tool_case{"fifo_as_the_archive", &make_data_set, {"--preset", "ci", "--root", "r", "--font", font},
-              fifo_at("r/tessarin.dat"), 1, {"r/tessarin.dat is a fifo, not a regular file"}},
+              fifo_at("r/tessarin.dat"), 1, {"r/tessarin.dat: is a fifo, not a regular file"}},
     tool_case{"fifo_as_the_manifest", &make_data_set, {"--preset", "ci", "--root", "r", "--font", font},
-              fifo_at("r/data_set_manifest.txt"), 1, {"r/data_set_manifest.txt is a fifo, not a regular file"}},
+              fifo_at("r/data_set_manifest.txt"), 1, {"r/data_set_manifest.txt: is a fifo, not a regular file"}},
     tool_case{"file_as_the_data_folder", &make_data_set, {"--preset", "ci", "--root", "r", "--font", font},
-              file_at("r/bin/pimberlo"), 1, {"r/bin/pimberlo is a regular file, not a folder"}},
+              file_at("r/bin/pimberlo"), 1, {"r/bin/pimberlo: is a regular file, not a folder"}},
     tool_case{"file_as_the_root", &make_data_set, {"--preset", "ci", "--root", "r", "--font", font},
-              file_at("r"), 1, {"r is a regular file, not a folder"}}),
+              file_at("r"), 1, {"r: is a regular file, not a folder"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class helped_run : public ::testing::TestWithParam<std::tuple<const std::string*, const char*>> {};
