@@ -111,13 +111,22 @@ struct environment {
 // One environment at a time: a task system's workers take the thread indices after the
 // main thread's, so two systems cannot live side by side.
 std::unique_ptr<environment> current;
+bool display_missing = false;
 
-environment& environment_for(const setup& wanted) {
+// Made by the benchmarks that run, so that --help and listing need no display. Null (and
+// the benchmark skipped) without one.
+environment* environment_for(benchmark::State& state, const setup& wanted) {
+    const char* display = std::getenv("DISPLAY");
+    display_missing = display == nullptr || *display == '\0';
+    if (display_missing) {
+        state.SkipWithError("needs an X display (DISPLAY unset)");
+        return nullptr;
+    }
     if (!current || !(current->config == wanted)) {
         current.reset();
         current = std::make_unique<environment>(wanted);
     }
-    return *current;
+    return current.get();
 }
 
 void set_per_draw_counter(benchmark::State& state, std::int64_t draws) {
@@ -133,7 +142,9 @@ void update_scene(environment& env) {
 }
 
 void renderer_colour_range(benchmark::State& state) {
-    environment& env = environment_for({0, 1, int(state.range(0))});
+    environment* found = environment_for(state, {0, 1, int(state.range(0))});
+    if (found == nullptr) return;
+    environment& env = *found;
     update_scene(env);
     lighting_task task(*env.renderer->program(), env.services->registry, env.device,
                        *env.content.drawn, 0, 1, false);
@@ -147,7 +158,9 @@ void renderer_colour_range(benchmark::State& state) {
 }
 
 void renderer_depth_range(benchmark::State& state) {
-    environment& env = environment_for({0, 1, int(state.range(0))});
+    environment* found = environment_for(state, {0, 1, int(state.range(0))});
+    if (found == nullptr) return;
+    environment& env = *found;
     update_scene(env);
     const auto task = env.content.drawn->lights().make_task(0, 0, 1);
     task->set_range(0, env.content.drawn->drawn_item_count());
@@ -251,7 +264,9 @@ void run_raw(benchmark::State& state, environment& env, const raw_pass& pass,
 }
 
 void raw_colour_range(benchmark::State& state) {
-    environment& env = environment_for({0, 1, int(state.range(0))});
+    environment* found = environment_for(state, {0, 1, int(state.range(0))});
+    if (found == nullptr) return;
+    environment& env = *found;
     update_scene(env);
     scene& drawn = *env.content.drawn;
     const render_program& program = *env.renderer->program();
@@ -272,7 +287,9 @@ void raw_colour_range(benchmark::State& state) {
 }
 
 void raw_depth_range(benchmark::State& state) {
-    environment& env = environment_for({0, 1, int(state.range(0))});
+    environment* found = environment_for(state, {0, 1, int(state.range(0))});
+    if (found == nullptr) return;
+    environment& env = *found;
     update_scene(env);
     scene& drawn = *env.content.drawn;
     light_collection& lights = drawn.lights();
@@ -293,8 +310,10 @@ void raw_depth_range(benchmark::State& state) {
 // list. On the task-sink path each task's list is submitted as it is executed, so lavapipe
 // starts rasterising inside the frame; the final submit and wait stay outside.
 void renderer_frame(benchmark::State& state) {
-    environment& env =
-        environment_for({int(state.range(0)), int(state.range(1)), int(state.range(2))});
+    environment* found =
+        environment_for(state, {int(state.range(0)), int(state.range(1)), int(state.range(2))});
+    if (found == nullptr) return;
+    environment& env = *found;
     for (auto _ : state) {
         env.renderer->render_frame(1.0f, *env.output, sub_step, level);
         state.PauseTiming();
@@ -333,11 +352,6 @@ void register_benchmarks() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        std::fprintf(stderr, "renderer_benchmark needs an X display (DISPLAY unset)\n");
-        return 1;
-    }
     setenv("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
     // The task system's main-thread record, as the application makes it.
     vyre::concurrent::thread_data::get_or_create();
@@ -348,5 +362,9 @@ int main(int argc, char** argv) {
     current.reset();
     benchmark::Shutdown();
     vyre::concurrent::thread_data::destroy_current();
+    if (display_missing) {
+        std::fprintf(stderr, "renderer_benchmark needs an X display (DISPLAY unset)\n");
+        return 1;
+    }
     return 0;
 }

@@ -161,7 +161,13 @@ TEST(light, matrices_follow_the_platform) {
 
 class light_collection_on_fake : public ::testing::Test {
 protected:
-    graphics::testing::recording_device device;
+    static graphics::testing::recording_device_options passes_recorded() {
+        graphics::testing::recording_device_options options;
+        options.record_render_passes = true;
+        return options;
+    }
+
+    graphics::testing::recording_device device{passes_recorded()};
 };
 
 TEST_F(light_collection_on_fake, needs_a_light) {

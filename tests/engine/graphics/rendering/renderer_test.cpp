@@ -63,7 +63,14 @@ struct execution {
 
 class test_device final : public recording_device {
 public:
-    explicit test_device(recording_device_options options = {}) : recording_device(options) {}
+    explicit test_device(recording_device_options options = passes_recorded())
+        : recording_device(options) {}
+
+    static recording_device_options passes_recorded() {
+        recording_device_options options;
+        options.record_render_passes = true;
+        return options;
+    }
 
     std::unique_ptr<device_context> create_device_context() override {
         log.add("create_device_context");
@@ -372,7 +379,7 @@ class renderer_failures : public ::testing::TestWithParam<failure_case> {};
 
 TEST_P(renderer_failures, fail_the_frame_and_execute_none_of_its_lists) {
     const failure_case& c = GetParam();
-    recording_device_options options;
+    recording_device_options options = test_device::passes_recorded();
     options.secondary_command_buffers = c.secondary;
     test_device device(options);
     {

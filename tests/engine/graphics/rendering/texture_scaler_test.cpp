@@ -28,7 +28,9 @@ std::shared_ptr<texture> target_of(device& owner, std::uint32_t bind) {
 }
 
 std::vector<std::string> scaler_calls(platform target) {
-    recording_device device;
+    graphics::testing::recording_device_options options;
+    options.record_render_passes = true;
+    recording_device device(options);
     testing::render_services services(device, target, 1, 2);
     const auto colour = target_of(device, bind_flags::render_target | bind_flags::shader_resource);
     const auto output = target_of(device, bind_flags::render_target);

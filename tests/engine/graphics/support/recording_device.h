@@ -133,6 +133,9 @@ struct recording_device_options {
     logging::logger* logger = nullptr;
     // What every context answers to uses_secondary_command_buffers.
     bool secondary_command_buffers = false;
+    // Contexts log render passes and secondary-list executions too; otherwise those calls
+    // answer as the device layer's defaults do and record nothing.
+    bool record_render_passes = false;
 };
 
 class recording_device : public device {
@@ -201,9 +204,11 @@ public:
     std::vector<std::vector<const shader_input_source_collection*>> bound_inputs;
 
     bool secondary_command_buffers() const { return m_secondary_command_buffers; }
+    bool records_render_passes() const { return m_record_render_passes; }
 
 private:
     bool m_secondary_command_buffers;
+    bool m_record_render_passes;
     call_log* m_teardown_log;
     std::uintptr_t m_next_handle = 0;
     std::map<void*, std::vector<unsigned char>> m_buffers;
