@@ -97,6 +97,7 @@ bool timeline_player::current_gpu_measured() const {
 }
 
 void timeline_player::update(time_value now) {
+    m_measured_since_update = false;
     m_state.update(now, current_gpu_measured(), [this](graphics::player::growth_step at) {
         return m_scene ? m_scene->draw_call_count(at.sub_step, at.level) : 0;
     });
@@ -116,12 +117,18 @@ void timeline_player::draw(graphics::texture& target) {
     select_camera();
     const graphics::player::growth_step at = graphics::player::growth_position(m_state.clock().frame());
     m_renderer.render_frame(static_cast<float>(time), target, at.sub_step, at.level);
-    if (current_gpu_measured()) {
-        measure_and_sample();
-        draw_hud(target);
-    } else {
+    if (!current_gpu_measured()) {
         // The GPU's first frame fills its caches; it is neither measured nor shown.
         m_gpu_first_frame_done[static_cast<std::size_t>(m_gpus->current_gpu)] = true;
+        m_measured_since_update = true;
+    } else {
+        // A paint the system asks for between two updates (an expose) draws the same frame
+        // again; measured, it would add a frame time of 0 and a second sample.
+        if (!m_measured_since_update) {
+            measure_and_sample();
+            m_measured_since_update = true;
+        }
+        draw_hud(target);
     }
     end_frame(target);
 }

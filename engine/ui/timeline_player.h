@@ -75,7 +75,9 @@ public:
               timeline_stage stage);
     // The window's viewport and rendering resolution; needs a loaded scene.
     void resize(const graphics::viewport& output_viewport, const int size[2]);
-    // One frame into `target`, the back buffer; the window presents afterwards.
+    // One frame into `target`, the back buffer; the window presents afterwards. Only the
+    // first draw after an update is measured and sampled: a redraw the system asks for
+    // shows the same frame again.
     void draw(graphics::texture& target);
     void update(time_value now);
 
@@ -111,6 +113,7 @@ private:
     std::unique_ptr<graphics::player::timeline> m_timeline;
     std::vector<bool> m_gpu_first_frame_done;
     std::uint64_t m_measured_frames = 0;
+    bool m_measured_since_update = false;
     graphics::viewport m_viewport{0, 0, 0, 0, 0, 1};
     int m_target_size[2] = {0, 0};
     std::shared_ptr<graphics::rendering::scene> m_scene;

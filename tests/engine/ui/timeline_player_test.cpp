@@ -57,8 +57,10 @@ protected:
         registry.set(&loader);
         data.write("images/draw_call/randomcolor.vyreasset", "texture { file \"randomcolor.dds\" }\n");
         data.write("timelines/draw_call_test.txt", timeline_text("        duration_in_frames 60\n"));
-        scenestore::write_scene_file((data / "scene.vscs").wstring(),
-                                     *scenestore::generate_greeble_scene({2, 4, 1}).content);
+        scenestore::greeble_scene_config config;
+        config.groups = 2;
+        config.quads_per_group = 4;
+        scenestore::write_scene_file((data / "scene.vscs").wstring(), *scenestore::generate_greeble_scene(config).content);
     }
     ~timeline_player_test() override {
         tools.reset();
@@ -147,6 +149,21 @@ TEST_F(timeline_player_test, each_gpu_draws_its_first_frame_unmeasured) {
     EXPECT_EQ(draws, 63);
     EXPECT_EQ(player->sample_count(), 61u);
     EXPECT_EQ(player->measured_frames(), 61u);
+}
+
+// An expose between two updates draws the same frame again, unmeasured: no frame time of
+// 0 reaches the window and no second sample is taken.
+TEST_F(timeline_player_test, a_redraw_between_updates_is_not_measured_again) {
+    const auto player = make_player();
+    load(*player);
+    for (int update = 0; update < 50; ++update) {
+        player->update({update * 0.01, 1.0f});
+        player->draw(target);
+        player->draw(target);
+    }
+    EXPECT_EQ(player->sample_count(), 49u);
+    EXPECT_EQ(player->measured_frames(), 49u);
+    EXPECT_NEAR(player->window_fps(), 100.0f, 0.01f);
 }
 
 TEST_F(timeline_player_test, a_cap_below_the_first_frame_draws_nothing) {

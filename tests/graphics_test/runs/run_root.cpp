@@ -69,7 +69,9 @@ std::string run_root::read(const std::string& relative) const {
 
 std::vector<std::string> child_environment(const std::string& platform) {
     if (platform == "vulkan") {
-        return {"VK_DRIVER_FILES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json"};
+        // The validation layer would otherwise keep a shader cache in the temporary folder.
+        return {"VK_DRIVER_FILES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json",
+                "VK_LAYER_DISABLES=VK_VALIDATION_FEATURE_DISABLE_SHADER_VALIDATION_CACHE_EXT"};
     }
     return {"DISPLAY="};
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/file_input_stream.h"
 #include "engine/core/progress_report.h"
 #include "engine/graphics/graphics_error.h"
 #include "engine/graphics/parameter_not_found.h"
@@ -17,6 +18,7 @@
 #include "engine/scenestore/mesh.h"
 #include "engine/scenestore/parameter_node.h"
 #include "engine/scenestore/scene_generator.h"
+#include "engine/scenestore/scene_reader.h"
 #include "tests/engine/graphics/rendering/test_scene.h"
 #include "tests/engine/graphics/texture_test_device.h"
 #include "tests/support/scratch_dir.h"
@@ -55,7 +57,10 @@ scenestore::parameter_node& node_at(scenestore::parameter_collection& nodes, con
 // The generated greeble scene with `groups` heads of `quads` greebles each, a camera
 // "scene.camera" and one light.
 std::shared_ptr<scenestore::scene> generated(std::uint32_t groups, std::uint32_t quads) {
-    return scenestore::generate_greeble_scene({groups, quads, 1}).content;
+    scenestore::greeble_scene_config config;
+    config.groups = groups;
+    config.quads_per_group = quads;
+    return scenestore::generate_greeble_scene(config).content;
 }
 
 class scene_builder : public ::testing::Test {
@@ -170,6 +175,31 @@ TEST_F(scene_builder, sibling_subtrees_get_identical_greebles) {
 TEST_F(scene_builder, more_greebles_than_the_stage_holds) {
     EXPECT_THAT(error_of(*generated(2, 16), 20),
                 ::testing::AnyOf(HasSubstr("Scene exceeds the stage capacity"), HasSubstr("Vertex buffer array too small")));
+}
+
+// The data set the tests run on, read from its file as the player reads it.
+TEST_F(scene_builder, generated_ci_scene) {
+    file_input_stream stream(
+        (std::filesystem::path(VYRE_CI_DATA_ROOT) / "bin/pimberlo/scenes/draw_call_test.vscs").wstring());
+    null_progress_report quiet;
+    const auto source = scenestore::read_scene(stream, quiet);
+    const auto made = build(*source, 4096);
+    EXPECT_EQ(group_sizes(*made), (std::vector<int>{64, 128, 256, 512, 1024}));
+    for (std::size_t group = 0; group < made->groups().size(); ++group) {
+        EXPECT_EQ(made->groups()[group]->is_reference(), group == 3) << group;
+    }
+    EXPECT_EQ(greebles, 1984);
+    EXPECT_EQ(progress.steps, 1984);
+    EXPECT_EQ(made->lights().light_count(), 1);
+    EXPECT_NE(reference, math::matrix4::identity());
+    // Three draws per item: (lights + 2) with the one light.
+    const std::vector<std::pair<std::pair<int, int>, int>> counts{
+        {{0, 1}, 192}, {{1, 1}, 216}, {{8, 2}, 960}, {{9, 2}, 1008}, {{0, 4}, 2880}};
+    for (const auto& [position, calls] : counts) {
+        EXPECT_EQ(made->draw_call_count(position.first, position.second), calls) << position.first << " " << position.second;
+    }
+    made->view().select_camera(services.symbols.intern("scene.camera"));
+    EXPECT_NO_THROW(made->view().update(0.0f));
 }
 
 struct refusal {
