@@ -1,7 +1,6 @@
 #include "tests/graphics_test/runs/draw_call_oracle.h"
 
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -42,7 +41,6 @@ int ending_frame(const ci_data_set& data, const expected_run& expected) {
     }
 }
 
-const std::regex timestamp_form(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6})");
 
 // Seconds since midnight; samples of one run never cross a day here.
 double seconds_of(const std::string& timestamp) {
@@ -53,7 +51,7 @@ double seconds_of(const std::string& timestamp) {
 std::string check_timestamps(const parsed_result& result) {
     for (std::size_t k = 0; k < result.samples.size(); ++k) {
         const std::string& stamp = result.samples[k].timestamp;
-        if (!std::regex_match(stamp, timestamp_form)) return say("sample ", k, " has the time stamp ", stamp);
+        if (!is_timestamp(stamp)) return say("sample ", k, " has the time stamp ", stamp);
         if (k > 0 && stamp < result.samples[k - 1].timestamp) return say("sample ", k, " goes back in time");
     }
     return "";
@@ -123,6 +121,16 @@ std::string check_values(const expected_run& expected, const parsed_result& resu
 }
 
 } // namespace
+
+bool is_timestamp(const std::string& text) {
+    const std::string form = "dddd-dd-ddTdd:dd:dd.dddddd";
+    if (text.size() != form.size()) return false;
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (form[i] == 'd' ? !digit : text[i] != form[i]) return false;
+    }
+    return true;
+}
 
 parsed_result parse_result(const std::string& xml) {
     pugi::xml_document document;

@@ -31,6 +31,9 @@ struct parsed_result {
     std::vector<result_sample> samples;
 };
 
+// Local time with microseconds: "2026-12-31T08:00:00.000001".
+bool is_timestamp(const std::string& text);
+
 // Throws std::runtime_error naming what is missing.
 parsed_result parse_result(const std::string& xml);
 

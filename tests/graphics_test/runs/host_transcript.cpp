@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 #include "graphics_test/result_text.h"
@@ -30,8 +29,23 @@ const std::vector<std::string> before_results{"1 Ready",         "900 SettingsOK
                                               "300 WorkBegin",   "301 WorkOK",     "700 ResultBegin"};
 const std::vector<std::string> after_results{"702 ResultEnd", "400 DeinitBegin", "401 DeinitOK", "1000 Bye"};
 
-const std::regex sample_line(R"(    <sample><timestamp>[0-9T:.-]+</timestamp><fps>[-0-9.e+naif]+</fps>)"
-                             R"(<drawcalls>-?[0-9]+</drawcalls></sample>)");
+// "    <sample><timestamp>T</timestamp><fps>F</fps><drawcalls>N</drawcalls></sample>".
+bool is_sample_line(const std::string& line) {
+    const std::string open = "    <sample><timestamp>";
+    const std::string middle = "</timestamp><fps>";
+    const std::string after_fps = "</fps><drawcalls>";
+    const std::string close = "</drawcalls></sample>";
+    if (line.rfind(open, 0) != 0 || line.size() < open.size() + close.size() ||
+        line.compare(line.size() - close.size(), close.size(), close) != 0) {
+        return false;
+    }
+    const auto stamp_end = line.find(middle);
+    const auto fps_end = line.find(after_fps);
+    if (stamp_end == std::string::npos || fps_end == std::string::npos || fps_end < stamp_end) return false;
+    const std::string calls = line.substr(fps_end + after_fps.size(), line.size() - close.size() - fps_end - after_fps.size());
+    return is_timestamp(line.substr(open.size(), stamp_end - open.size())) && fps_end > stamp_end + middle.size() &&
+           !calls.empty() && calls.find_first_not_of("-0123456789") == std::string::npos;
+}
 
 // What the program formats from the values it reported, around its own monitoring text.
 std::string reformatted(const host_session& session, const parsed_result& result, bool vulkan) {
@@ -95,7 +109,7 @@ std::string check_host_session(const host_session& session, const parsed_result&
     const std::size_t first_sample = before_results.size() + fixed - 2;
     for (std::size_t k = 0; k < result.samples.size(); ++k) {
         const std::string& line = session.lines[first_sample + k];
-        if (!std::regex_match(line.substr(4), sample_line)) return "sample line: " + line;
+        if (!is_sample_line(line.substr(4))) return "sample line: " + line;
     }
     if (session.result_text != reformatted(session, result, vulkan)) {
         return "the result text differs from its own values' format:\n" + session.result_text.substr(0, 1200);
