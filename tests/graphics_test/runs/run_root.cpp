@@ -68,12 +68,24 @@ std::string run_root::read(const std::string& relative) const {
 }
 
 std::vector<std::string> child_environment(const std::string& platform) {
-    if (platform == "vulkan") {
-        // The validation layer would otherwise keep a shader cache in the temporary folder.
-        return {"VK_DRIVER_FILES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json",
-                "VK_LAYER_DISABLES=VK_VALIDATION_FEATURE_DISABLE_SHADER_VALIDATION_CACHE_EXT"};
+    if (platform != "vulkan") {
+        return {"DISPLAY="};
     }
-    return {"DISPLAY="};
+    // The validation layer would otherwise keep a shader cache in the temporary folder.
+    std::vector<std::string> environment{
+        "VK_DRIVER_FILES=/usr/share/vulkan/icd.d/lvp_icd.x86_64.json",
+        "VK_LAYER_DISABLES=VK_VALIDATION_FEATURE_DISABLE_SHADER_VALIDATION_CACHE_EXT"};
+#if defined(__SANITIZE_ADDRESS__)
+    // The loader closes the driver and the layer at the end, and LeakSanitizer would then
+    // report their own memory from nameless frames. Preloaded, they stay open and named.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    environment.push_back("ASAN_OPTIONS=" + std::string(options != nullptr ? options : "") +
+                          ":verify_asan_link_order=0");
+    environment.push_back("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/libvulkan_lvp.so:"
+                          "/usr/lib/x86_64-linux-gnu/libVkLayer_khronos_validation.so");
+    environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + VYRE_LSAN_SUPPRESSIONS);
+#endif
+    return environment;
 }
 
 run_outcome run_program(const run_root& root, const std::vector<std::string>& arguments,
