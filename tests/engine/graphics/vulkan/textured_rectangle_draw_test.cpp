@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         device_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        scene = std::make_unique<testing::draw_scene>(*device);
+        scene = testing::make_draw_scene(*device);
         services = std::make_unique<graphics::testing::tools_registry>(*device, platform::vulkan, 3);
     }
     void TearDown() override {

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         device_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        scene = std::make_unique<testing::draw_scene>(*device);
+        scene = testing::make_draw_scene(*device);
     }
     void TearDown() override {
         scene.reset();
