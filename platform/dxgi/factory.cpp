@@ -1,16 +1,16 @@
 #include "platform/dxgi/factory.h"
 
-#include <atomic>
 #include <cwchar>
+#include <vector>
 
-#include "platform/dxgi/test_api.h"
+#include "platform/dxgi/knobs.h"
+#include "platform/dxgi/output.h"
+#include "platform/dxgi/swap_chain.h"
 #include "platform/errors.h"
 #include "platform/faults.h"
 
 namespace win32 {
 namespace {
-
-std::atomic<unsigned> g_adapter_count{1};
 
 LUID luid_of(UINT index) { return {index + 1, 0}; }
 
@@ -18,7 +18,7 @@ HRESULT new_factory(REFIID riid, void** result) {
     if (result == nullptr) return E_INVALIDARG;
     *result = nullptr;
     if (faults::take("CreateDXGIFactory1")) return static_cast<HRESULT>(GetLastError());
-    auto made = com_ptr<IDXGIFactory4>::adopt(new dxgi::factory(g_adapter_count.load()));
+    auto made = com_ptr<IDXGIFactory4>::adopt(new dxgi::factory(dxgi::knobs().adapter_count.load()));
     return made->QueryInterface(riid, result);
 }
 
@@ -30,10 +30,13 @@ adapter::adapter(factory& parent, UINT index) : m_parent(&parent), m_index(index
 
 HRESULT adapter::GetParent(REFIID riid, void** parent) { return m_parent->QueryInterface(riid, parent); }
 
-HRESULT adapter::EnumOutputs(UINT, IDXGIOutput** output) {
-    if (output == nullptr) return E_INVALIDARG;
-    *output = nullptr;
-    return DXGI_ERROR_NOT_FOUND;
+HRESULT adapter::EnumOutputs(UINT index, IDXGIOutput** result) {
+    if (result == nullptr) return E_INVALIDARG;
+    *result = nullptr;
+    const std::vector<HMONITOR> monitors = monitor_list();
+    if (index >= monitors.size()) return DXGI_ERROR_NOT_FOUND;
+    *result = new output(com_ptr<IDXGIAdapter>(this), monitors[index]);
+    return S_OK;
 }
 
 HRESULT adapter::GetDesc(DXGI_ADAPTER_DESC* desc) {
@@ -97,16 +100,45 @@ HRESULT factory::EnumWarpAdapter(REFIID riid, void** result) {
     return EnumAdapterByLuid(luid_of(0), riid, result);
 }
 
-HRESULT factory::CreateSwapChain(IUnknown*, DXGI_SWAP_CHAIN_DESC*, IDXGISwapChain** swap_chain) {
+HRESULT factory::CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC* desc,
+                                 IDXGISwapChain** swap_chain) {
     if (swap_chain != nullptr) *swap_chain = nullptr;
-    return DXGI_ERROR_UNSUPPORTED;
+    if (desc == nullptr || swap_chain == nullptr) return E_INVALIDARG;
+    const DXGI_MODE_DESC& mode = desc->BufferDesc;
+    const DXGI_SWAP_CHAIN_DESC1 desc1{mode.Width,       mode.Height,       mode.Format,
+                                      FALSE,            desc->SampleDesc,  desc->BufferUsage,
+                                      desc->BufferCount, DXGI_SCALING_STRETCH, desc->SwapEffect,
+                                      DXGI_ALPHA_MODE_UNSPECIFIED, desc->Flags};
+    const DXGI_SWAP_CHAIN_FULLSCREEN_DESC fullscreen{mode.RefreshRate, mode.ScanlineOrdering,
+                                                     mode.Scaling, desc->Windowed};
+    IDXGISwapChain1* created = nullptr;
+    const HRESULT result = CreateSwapChainForHwnd(device, desc->OutputWindow, &desc1, &fullscreen,
+                                                  nullptr, &created);
+    *swap_chain = created;
+    return result;
 }
 
-HRESULT factory::CreateSwapChainForHwnd(IUnknown*, HWND, const DXGI_SWAP_CHAIN_DESC1*,
-                                        const DXGI_SWAP_CHAIN_FULLSCREEN_DESC*, IDXGIOutput*,
-                                        IDXGISwapChain1** swap_chain) {
+HRESULT factory::CreateSwapChainForHwnd(IUnknown* device, HWND window,
+                                        const DXGI_SWAP_CHAIN_DESC1* desc,
+                                        const DXGI_SWAP_CHAIN_FULLSCREEN_DESC* fullscreen,
+                                        IDXGIOutput*, IDXGISwapChain1** swap_chain) {
     if (swap_chain != nullptr) *swap_chain = nullptr;
-    return DXGI_ERROR_UNSUPPORTED;
+    if (desc == nullptr || swap_chain == nullptr) return E_INVALIDARG;
+    com_ptr<swap_chain_backend> backend;
+    if (const HRESULT result = backend_for(device, this, backend); FAILED(result)) return result;
+    DXGI_SWAP_CHAIN_DESC1 checked = *desc;
+    if (const HRESULT result = check_swap_chain(window, checked); FAILED(result)) return result;
+    DXGI_SWAP_CHAIN_FULLSCREEN_DESC state =
+        fullscreen != nullptr ? *fullscreen : DXGI_SWAP_CHAIN_FULLSCREEN_DESC{{0, 1}, 0, 0, TRUE};
+    // An occluded desktop cannot go full screen: the chain is made windowed, and says so.
+    const bool occluded = !state.Windowed && knobs().create_occluded;
+    if (occluded) state.Windowed = TRUE;
+    auto made = com_ptr<dxgi::swap_chain>::adopt(new dxgi::swap_chain(
+        com_ptr<IDXGIFactory>(this), com_ptr<IUnknown>(device), std::move(backend), window, checked,
+        state));
+    if (const HRESULT result = made->create_buffers(); FAILED(result)) return result;
+    *swap_chain = made.detach();
+    return occluded ? DXGI_STATUS_OCCLUDED : S_OK;
 }
 
 const adapter* as_adapter(IDXGIAdapter* native) {
@@ -119,11 +151,5 @@ HRESULT CreateDXGIFactory1(REFIID riid, void** factory) { return new_factory(rii
 
 HRESULT CreateDXGIFactory2(UINT, REFIID riid, void** factory) { return new_factory(riid, factory); }
 
-namespace dxgi_test {
-
-void set_adapter_count(unsigned count) { g_adapter_count = count; }
-void reset() { g_adapter_count = 1; }
-
-} // namespace dxgi_test
 
 } // namespace win32
