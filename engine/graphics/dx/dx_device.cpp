@@ -25,11 +25,11 @@ constexpr D3D_FEATURE_LEVEL level_11_1 = 0xb100;
 void log_message(D3D11_MESSAGE_SEVERITY severity, LPCSTR id, LPCSTR description, void* context) {
     auto* logger = static_cast<logging::logger*>(context);
     if (severity <= D3D11_MESSAGE_SEVERITY_ERROR) {
-        logger->log(&logging::error, std::string("ERROR: ") + id + ": " + description);
+        logger->log(&logging::error, std::string("ERROR: D3D11 ") + id + ": " + description);
     } else if (severity == D3D11_MESSAGE_SEVERITY_WARNING) {
-        logger->log(&logging::warning, std::string("WARNING: ") + id + ": " + description);
+        logger->log(&logging::warning, std::string("WARNING: D3D11 ") + id + ": " + description);
     } else {
-        logger->log(std::string(id) + ": " + description);
+        logger->log(std::string("D3D11 ") + id + ": " + description);
     }
 }
 

@@ -4,7 +4,7 @@
 // memory statistics. The 11.1 interfaces are used whenever the runtime has them; constant
 // data is bound as windows of the constant ring only with the use-Device1 flag, Device1 and
 // a driver that offsets constant buffers. With the debug flag the runtime's messages go to
-// the logger as "ERROR: " and "WARNING: " entries.
+// the logger as "ERROR: D3D11 <id>: " and "WARNING: D3D11 <id>: " entries.
 #include <cstdint>
 #include <memory>
 #include <string>

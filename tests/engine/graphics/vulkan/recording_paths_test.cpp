@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/vulkan/vulkan_swapchain.h"
-#include "tests/engine/graphics/vulkan/draw_test_scene.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_draw_scene.h"
 #include "tests/engine/graphics/vulkan/support/vulkan_device_fixture.h"
 
 namespace vyre::graphics::vulkan {

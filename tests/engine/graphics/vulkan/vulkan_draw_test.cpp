@@ -10,7 +10,7 @@
 
 #include "engine/graphics/vulkan/vulkan_error.h"
 #include "engine/graphics/vulkan/vulkan_parameter_binding.h"
-#include "tests/engine/graphics/vulkan/draw_test_scene.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_draw_scene.h"
 #include "tests/engine/graphics/vulkan/support/vulkan_device_fixture.h"
 
 namespace vyre::graphics::vulkan {

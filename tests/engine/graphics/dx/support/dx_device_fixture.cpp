@@ -13,7 +13,9 @@ std::vector<std::byte> read_back(native_resource resource, std::uint32_t subreso
 std::vector<std::string> runtime_messages(const graphics::testing::log_capture& log) {
     std::vector<std::string> found;
     for (const std::string& message : log.messages()) {
-        if (message.starts_with("ERROR: ") || message.starts_with("WARNING: ")) found.push_back(message);
+        if (message.starts_with("ERROR: D3D11 ") || message.starts_with("WARNING: D3D11 ")) {
+            found.push_back(message);
+        }
     }
     return found;
 }

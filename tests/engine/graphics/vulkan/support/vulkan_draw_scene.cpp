@@ -1,4 +1,4 @@
-#include "tests/engine/graphics/vulkan/draw_test_scene.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_draw_scene.h"
 
 namespace vyre::graphics::vulkan::testing {
 
