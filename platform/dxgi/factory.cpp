@@ -33,7 +33,7 @@ HRESULT adapter::GetParent(REFIID riid, void** parent) { return m_parent->QueryI
 HRESULT adapter::EnumOutputs(UINT index, IDXGIOutput** result) {
     if (result == nullptr) return E_INVALIDARG;
     *result = nullptr;
-    const std::vector<HMONITOR> monitors = monitor_list();
+    const std::vector<HMONITOR> monitors = knobs().outputs_hidden ? std::vector<HMONITOR>{} : monitor_list();
     if (index >= monitors.size()) return DXGI_ERROR_NOT_FOUND;
     *result = new output(com_ptr<IDXGIAdapter>(this), monitors[index]);
     return S_OK;

@@ -22,6 +22,7 @@ void set_create_occluded(bool on) { dxgi::knobs().create_occluded = on; }
 void set_fullscreen_unavailable(bool on) { dxgi::knobs().fullscreen_unavailable = on; }
 void set_swap_chain1(bool on) { dxgi::knobs().swap_chain1 = on; }
 void set_vsync_pacing(bool on) { dxgi::knobs().vsync_pacing = on; }
+void set_outputs_hidden(bool on) { dxgi::knobs().outputs_hidden = on; }
 
 void reset() {
     set_adapter_count(1);
@@ -30,6 +31,7 @@ void reset() {
     set_fullscreen_unavailable(false);
     set_swap_chain1(true);
     set_vsync_pacing(true);
+    set_outputs_hidden(false);
 }
 
 unsigned presents(IDXGISwapChain* swap_chain) {

@@ -11,6 +11,7 @@ struct test_knobs {
     std::atomic<bool> fullscreen_unavailable{false};
     std::atomic<bool> swap_chain1{true};
     std::atomic<bool> vsync_pacing{true};
+    std::atomic<bool> outputs_hidden{false};
 };
 
 test_knobs& knobs();

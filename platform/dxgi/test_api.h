@@ -18,6 +18,8 @@ void set_swap_chain1(bool on);
 // Presents with a sync interval wait for the output's next vertical blank; off makes the
 // refresh 0, so they do not wait.
 void set_vsync_pacing(bool on);
+// Adapters enumerate no output while set.
+void set_outputs_hidden(bool on);
 // Every knob back to its default.
 void reset();
 
