@@ -12,6 +12,7 @@
 #include "engine/graphics/dx/dx_native_objects.h"
 #include "engine/graphics/dx/dx_parameter_binding.h"
 #include "engine/graphics/platform.h"
+#include "engine/graphics/rendering/built_in_programs.h"
 #include "engine/graphics/resource_factory.h"
 #include "engine/graphics/sampler.h"
 #include "engine/graphics/shader_input_source_collection.h"
@@ -19,7 +20,6 @@
 #include "engine/graphics/standard_states.h"
 #include "engine/graphics/typed_shader.h"
 #include "engine/graphics/view_descs.h"
-#include "tests/engine/graphics/dx/dx_test_shaders.h"
 #include "tests/engine/graphics/dx/support/dx_device_fixture.h"
 
 namespace vyre::graphics::dx {
@@ -63,7 +63,7 @@ protected:
         dx_device_test::SetUp();
         registry.set(&ring_size);
         empty = shader_input_source_collection_builder().build();
-        render = program(testing::render_hlsl, "RenderVS", "RenderPS");
+        render = program(rendering::render_shaders::hlsl, "RenderVS", "RenderPS");
         ring = std::make_unique<constant_buffer_ring>(registry, *device, 1 << 16);
         ring->map_current(*device->immediate_context());
         for (const std::uint32_t size : {128u, 176u, 160u}) {
@@ -191,7 +191,7 @@ TEST_F(dx_binding, missing_inputs_and_what_the_records_cannot_carry_are_refused)
     misplaced.add_constant_buffer(0, &odd);
     const auto collection = misplaced.build();
     const shader_input_source_collection* list[] = {collection.get()};
-    const auto depth = program(testing::depth_hlsl, "DepthVS", nullptr);
+    const auto depth = program(rendering::depth_shaders::hlsl, "DepthVS", nullptr);
     EXPECT_NE(message_of([&] { device->bind_parameters(table, list, depth->native(), 0); })
                   .find("not a multiple of 256"),
               std::string::npos);
@@ -214,7 +214,7 @@ TEST_F(dx_binding, missing_inputs_and_what_the_records_cannot_carry_are_refused)
 }
 
 TEST_F(dx_binding, a_program_without_a_pixel_stage_binds_its_vertex_stage_only) {
-    const auto depth = program(testing::depth_hlsl, "DepthVS", nullptr);
+    const auto depth = program(rendering::depth_shaders::hlsl, "DepthVS", nullptr);
     shader_input_source_collection_builder inputs;
     inputs.add_constant_buffer(0, sections[0].get());
     inputs.add_constant_buffer(1, sections[2].get());

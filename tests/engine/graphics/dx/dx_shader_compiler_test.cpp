@@ -16,9 +16,9 @@
 #include "engine/graphics/dx/dx_shader_reflection.h"
 #include "engine/graphics/dx/hlsl_compilation.h"
 #include "engine/graphics/reflection_file.h"
+#include "engine/graphics/rendering/built_in_programs.h"
 #include "platform/d3dcompiler/test_api.h"
 #include "platform/faults.h"
-#include "tests/engine/graphics/dx/dx_test_shaders.h"
 #include "tests/engine/graphics/support/log_capture.h"
 #include "tests/support/scratch_dir.h"
 
@@ -199,8 +199,9 @@ void expect_reflection(const shader_reflection& record, const expected_reflectio
     EXPECT_EQ(samplers, expected.samplers) << what;
 }
 
-// The layouts the CPU side writes: GeometryConstants 112 bytes (of a 128-byte image),
-// one 176-byte light, the 160-byte camera block, the 64-byte depth block.
+// The renderer's texts reflect with the layouts its CPU side writes: GeometryConstants 112
+// bytes (of a 128-byte image), one 176-byte light, the 160-byte camera block, the 64-byte
+// depth block.
 TEST_F(dx_shader_compiler_test, the_program_texts_reflect_with_the_layouts_the_cpu_writes) {
     const expected_buffer geometry{"GeometryConstants", 0, 112,
                                    {{"LocalToWorldMatrix", 0, 64}, {"NormalLocalToWorldMatrix", 64, 44}}};
@@ -215,23 +216,23 @@ TEST_F(dx_shader_compiler_test, the_program_texts_reflect_with_the_layouts_the_c
         shader_type type;
         expected_reflection expected;
     } programs[] = {
-        {"render VS", testing::render_hlsl, "RenderVS", shader_type::vertex,
+        {"render VS", rendering::render_shaders::hlsl, "RenderVS", shader_type::vertex,
          {{"SV_POSITION0", "NORMAL0", "TEXCOORD0"}, {geometry, light, camera}, {}, {}}},
-        {"render PS", testing::render_hlsl, "RenderPS", shader_type::pixel,
+        {"render PS", rendering::render_shaders::hlsl, "RenderPS", shader_type::pixel,
          {{"SV_POSITION0", "WORLDPOS0", "LIGHTDEPTH0", "NORMAL0", "TEXCOORD0"},
           {geometry, light, camera},
           {{"Texture", 0}, {"ShadowDepthTextures", 1}, {"Texture2", 2}},
           {{"BilinearSampler", 0}, {"BilinearComparisonSampler", 1}}}},
-        {"depth VS", testing::depth_hlsl, "DepthVS", shader_type::vertex,
-         {{"SV_POSITION0"},
+        {"depth VS", rendering::depth_shaders::hlsl, "DepthVS", shader_type::vertex,
+         {{"SV_POSITION0", "NORMAL0", "TEXCOORD0"},
           {{"GeometryConstants", 0, 64, {{"LocalToWorldMatrix", 0, 64}}},
            {"DepthConstants", 1, 64, {{"WorldToLightViewClipMatrix", 0, 64}}}},
           {},
           {}}},
-        {"depth PS", testing::depth_hlsl, "DepthPS", shader_type::pixel, {}},
+        {"depth PS", rendering::depth_shaders::hlsl_pixel, "DepthPS", shader_type::pixel, {}},
         {"full-screen VS", fullscreen_rectangle_texcoord::hlsl, "VS", shader_type::vertex,
          {{"SV_VERTEXID0"}, {}, {}, {}}},
-        {"texture_scaler PS", testing::texture_scaler_hlsl, "PS", shader_type::pixel,
+        {"texture_scaler PS", rendering::texture_scaler_shaders::hlsl, "PS", shader_type::pixel,
          {{"SV_POSITION0", "TEXCOORD0"}, {}, {{"InputTexture", 0}}, {{"InputSampler", 0}}}},
     };
     dx_shader_compiler compiler = compiler_for(level);
@@ -257,7 +258,7 @@ private:
 
 TEST_F(reflection_file_use, a_named_shader_is_reflected_once_and_then_read_from_its_file) {
     dx_shader_compiler compiler = compiler_for(level);
-    const shader_bytecode compiled = compiler.compile_shader(std::string(testing::texture_scaler_hlsl), "PS",
+    const shader_bytecode compiled = compiler.compile_shader(std::string(rendering::texture_scaler_shaders::hlsl), "PS",
                                                              shader_type::pixel, "scaler", {});
     const shader_bytecode named(compiled.bytes().data(), compiled.bytes().size(), "scaler_ps");
     const unsigned before = win32::d3dcompiler_test::reflect_calls();
