@@ -273,9 +273,10 @@ void raw_colour_range(benchmark::State& state) {
     raw_pass pass;
     pass.program = &native_of<vulkan::vulkan_shading_program>(program.program->native());
     pass.table = &native_of<vulkan::vulkan_binding_table>(program.bindings->current_table());
+    const native_render_target_view colour = env.renderer->colour_target()->render_target_view();
+    env.device.get_framebuffer(colour, env.renderer->depth_view());
     pass.framebuffer = &env.device.framebuffers().find(
-        &native_of<vulkan::vulkan_view>(env.renderer->colour_target()->render_target_view()),
-        &native_of<vulkan::vulkan_view>(env.renderer->depth_view()));
+        &native_of<vulkan::vulkan_view>(colour), &native_of<vulkan::vulkan_view>(env.renderer->depth_view()));
     const viewport_object view(env.device, {0, 0, float(target_size), float(target_size), 0, 1});
     pass.viewport = &native_of<vulkan::vulkan_viewport>(view.native());
     pass.has_set2 = true;

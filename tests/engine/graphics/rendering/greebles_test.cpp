@@ -165,8 +165,10 @@ TEST_F(greeble_step, picks_the_texture_after_the_whole_greeble) {
 }
 
 TEST_F(greeble_step, grows_on_every_quad_of_the_generated_scene) {
-    const scenestore::generated_scene generated =
-        scenestore::generate_greeble_scene({2, 12, 1});
+    scenestore::greeble_scene_config config;
+    config.groups = 2;
+    config.quads_per_group = 12;
+    const scenestore::generated_scene generated = scenestore::generate_greeble_scene(config);
     for (const auto& head : generated.content->root->children()) {
         if (head->children().empty()) continue;
         EXPECT_EQ(count_greeble_faces(*head), 12);
