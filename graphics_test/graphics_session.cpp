@@ -1,6 +1,7 @@
 #include "graphics_test/graphics_session.h"
 
 #include "engine/core/exceptions.h"
+#include "graphics_test/dx11_session.h"
 #include "graphics_test/vulkan_session.h"
 
 namespace graphics_test {
@@ -32,6 +33,9 @@ std::unique_ptr<graphics_session> create_graphics_session(const session_request&
     switch (request.settings.platform) {
     case vyre::graphics::platform::vulkan:
         return std::make_unique<vulkan_session>(request);
+    case vyre::graphics::platform::directx11:
+    case vyre::graphics::platform::directx11_1:
+        return std::make_unique<dx11_session>(request);
     default:
         throw vyre::exceptions::any_error("This graphics API is not built yet.");
     }

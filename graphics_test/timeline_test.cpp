@@ -15,6 +15,7 @@
 #include "engine/core/timer.h"
 #include "engine/core/utf8.h"
 #include "engine/graphics/device.h"
+#include "engine/graphics/dxgi/dxgi_error.h"
 #include "engine/graphics/texture_loader.h"
 #include "engine/graphics/tools/multi_gpu_info.h"
 #include "engine/graphics/vertex_buffer_pool.h"
@@ -60,6 +61,9 @@ void timeline_test::record_failure() {
         m_cancelled = true;
     } catch (const vyre::ui::events::focus_lost& error) {
         m_result.set_error(error.what());
+        m_failed = true;
+    } catch (const vyre::dxgi::create_swap_chain_status_occluded&) {
+        m_result.set_error("Full-screen mode is unavailable. Close all background programs.");
         m_failed = true;
     } catch (const std::exception& error) {
         m_result.set_error(error.what());

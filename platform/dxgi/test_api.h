@@ -1,6 +1,7 @@
 #pragma once
 // What tests may see and steer of DXGI; engine code never includes this. CreateDXGIFactory1
-// fails when armed with win32::faults::fail_next("CreateDXGIFactory1", code).
+// and Present fail when armed with win32::faults::fail_next("CreateDXGIFactory1", code) or
+// ("Present", code).
 #include "platform/dxgi/dxgi_api.h"
 
 namespace win32::dxgi_test {

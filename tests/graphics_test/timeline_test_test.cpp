@@ -7,6 +7,7 @@
 
 #include "engine/concurrent/concurrency_tools.h"
 #include "engine/core/logger.h"
+#include "engine/graphics/resource_factory.h"
 #include "engine/graphics/texture_loader.h"
 #include "engine/graphics/threading_config.h"
 #include "engine/graphics/tools/multi_gpu_info.h"
@@ -14,7 +15,9 @@
 #include "engine/ui/user_abort.h"
 #include "graphics_test/timeline_test_window_contents.h"
 #include "platform/faults.h"
+#include "platform/com.h"
 #include "platform/message_queue.h"
+#include "platform/time.h"
 #include "platform/window_constants.h"
 #include "platform/window_messages.h"
 #include "platform/window_objects.h"
@@ -412,6 +415,63 @@ TEST_F(timeline_test_workload, a_second_singleinit_starts_over) {
     EXPECT_FALSE(test.has_failed());
     EXPECT_EQ(check_result(ci_data(), {60, -1, false}, parse_result(test.result().text)), "");
 }
+
+
+// ---- the same on the Direct3D 11 device, headless ----------------------------------------
+
+class timeline_test_direct3d : public timeline_test_workload {
+protected:
+    void SetUp() override {
+        timeline_test_workload::SetUp();
+        test.set_session_factory(create_graphics_session);
+        // The window's wait for the display to settle, which a software device does not need.
+        win32::set_sleep_hook([](win32::DWORD) {});
+        use_ci_data();
+    }
+    void TearDown() override {
+        test.deinit();
+        win32::set_sleep_hook({});
+        timeline_test_workload::TearDown();
+    }
+};
+
+TEST_F(timeline_test_direct3d, registers_the_resource_factory_and_plays_the_stage) {
+    ASSERT_EQ(initialise(setting("force_thread_count", "4")), "N/A");
+    EXPECT_NE(test.registry().get<vyre::graphics::resource_factory>(), nullptr);
+    test.run();
+    EXPECT_FALSE(test.has_failed());
+    EXPECT_EQ(check_result(ci_data(), {60, -1, false}, parse_result(test.result().text)), "");
+}
+
+// A render thread's list that cannot be finished, and a present the device refuses, end the
+// run failed, never as a success.
+struct direct3d_failure {
+    const char* name;
+    const char* call;
+    win32::HRESULT result;
+    const char* text;
+};
+
+class timeline_test_direct3d_failures : public timeline_test_direct3d,
+                                        public ::testing::WithParamInterface<direct3d_failure> {};
+
+TEST_P(timeline_test_direct3d_failures, fail_the_run) {
+    ASSERT_EQ(initialise(setting("force_thread_count", "4")), "N/A");
+    notifications.take();
+    win32::faults::fail_next(GetParam().call, static_cast<win32::DWORD>(GetParam().result));
+    test.run();
+    EXPECT_TRUE(test.has_failed());
+    EXPECT_THAT(test.error_message(), ::testing::HasSubstr(GetParam().text));
+    EXPECT_EQ(test.result().text, zero_result_text);
+    EXPECT_EQ(progress_codes(), (std::vector<int>{2, 7}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    calls, timeline_test_direct3d_failures,
+    ::testing::Values(direct3d_failure{"finish_command_list", "FinishCommandList", win32::E_OUTOFMEMORY,
+                                       "FinishCommandList"},
+                      direct3d_failure{"present", "Present", static_cast<win32::HRESULT>(0x887A0005u), "Present"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace graphics_test

@@ -40,7 +40,8 @@ TEST_P(threaded_runs, match_the_schedule) {
 
 INSTANTIATE_TEST_SUITE_P(
     apis, threaded_runs,
-    ::testing::Values(threaded_case{"vulkan_secondary_buffers", "vulkan", {{"use_secondary_command_buffers", "1"}}}),
+    ::testing::Values(threaded_case{"vulkan_secondary_buffers", "vulkan", {{"use_secondary_command_buffers", "1"}}},
+                      threaded_case{"dx11_deferred_contexts", "dx11", {{"force_thread_count", "4"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
