@@ -4,6 +4,8 @@
 
 #include "engine/core/format.h"
 #include "engine/core/logger.h"
+#include "engine/graphics/constant_buffer.h"
+#include "engine/graphics/sampler.h"
 #include "engine/graphics/vulkan/native_utility.h"
 #include "engine/graphics/vulkan/vulkan_error.h"
 
@@ -18,7 +20,74 @@ std::uint32_t sets_per_pool(std::uint32_t set, std::uint32_t entries) {
     return set == dynamic_set ? 1 : entries;
 }
 
+const graphics::constant_buffer& find_buffer(shader_input_source_list inputs, std::int32_t slot) {
+    const auto hit = find_constant_buffer(inputs, slot);
+    if (hit.value == nullptr) {
+        VYRE_VK_FAIL(format_message("No constant buffer for shader input slot %1%", slot));
+    }
+    return *hit.value;
+}
+
+texture_and_sampler find_texture(shader_input_source_list inputs, std::int32_t slot) {
+    const auto hit = find_texture_and_sampler(inputs, slot);
+    if (!hit.value || !hit.value.view) {
+        VYRE_VK_FAIL(format_message("No texture and sampler for shader input slot %1%", slot));
+    }
+    return hit.value;
+}
+
+// Read at every bind: a constant section's buffer changes with the ring slot it was last
+// mapped in.
+resolved_buffer read_buffer(const graphics::constant_buffer& source, std::int32_t slot) {
+    const native_buffer buffer = source.native();
+    if (!buffer) {
+        VYRE_VK_FAIL(format_message("No constant buffer for shader input slot %1%", slot));
+    }
+    return {static_cast<const vulkan_buffer*>(buffer.pointer), source.offset(), source.size()};
+}
+
+resolved_texture read_texture(const texture_and_sampler& source) {
+    return {static_cast<const vulkan_view*>(source.view.pointer),
+            static_cast<VkSampler>(source.paired_sampler->native().pointer)};
+}
+
+bool cached_slot(std::int32_t slot) { return slot >= 0 && slot < program_slot_count; }
+
 } // namespace
+
+// Searches the collections and keeps what it finds and reads in the entry's cells, or, when
+// the entry recognised its collections, takes the sources from the cells.
+class vulkan_binding_table::cell_resolver final : public binding_resolver {
+public:
+    cell_resolver(shader_input_source_list inputs, entry_cells& cells, bool search)
+        : m_inputs(inputs), m_cells(cells), m_search(search) {}
+
+    resolved_buffer constant_buffer(std::int32_t slot) const override {
+        if (!cached_slot(slot)) return read_buffer(find_buffer(m_inputs, slot), slot);
+        buffer_cell& cell = m_cells.buffers[slot];
+        if (m_search) cell.source = &find_buffer(m_inputs, slot);
+        const resolved_buffer read = read_buffer(*cell.source, slot);
+        cell.buffer = read.buffer->buffer;
+        cell.offset = read.offset;
+        cell.size = read.size;
+        return read;
+    }
+
+    resolved_texture texture(std::int32_t slot) const override {
+        if (!cached_slot(slot)) return read_texture(find_texture(m_inputs, slot));
+        texture_cell& cell = m_cells.textures[slot];
+        if (m_search) cell.source = find_texture(m_inputs, slot);
+        const resolved_texture read = read_texture(cell.source);
+        cell.view = read.view->view;
+        cell.sampler = read.sampler;
+        return read;
+    }
+
+private:
+    shader_input_source_list m_inputs;
+    entry_cells& m_cells;
+    bool m_search;
+};
 
 std::array<set_pool_plan, program_set_count> plan_descriptor_pools(const program_layout_plan& plan,
                                                                   std::uint32_t entries) {
@@ -148,26 +217,92 @@ VkDescriptorSet vulkan_binding_table::write_new_set(std::uint32_t set,
     return native;
 }
 
-void vulkan_binding_table::bind(const binding_resolver& inputs, int entry) {
+vulkan_binding_table::entry_sets& vulkan_binding_table::checked_entry(int entry) {
     if (entry < 0 || static_cast<std::size_t>(entry) >= m_entries.size()) {
         VYRE_VK_FAIL(format_message("Binding table entry %1% out of range", entry));
     }
+    return m_entries[entry];
+}
+
+void vulkan_binding_table::bind(const binding_resolver& inputs, int entry) {
+    entry_sets& sets = checked_entry(entry);
+    sets.cells_current = false;
+    bind_resolved(sets, inputs, entry);
+}
+
+void vulkan_binding_table::bind(shader_input_source_list inputs, int entry) {
+    entry_sets& sets = checked_entry(entry);
+    const bool recognised = sets.cells.stamp.recognises(inputs);
+    if (recognised && sets.cells_current && rebind_from_cells(sets, entry)) return;
+    sets.cells_current = false;
+    if (!recognised) {
+        // Until the search has found everything, the cells belong to no list.
+        sets.cells.stamp.forget();
+        m_searches.fetch_add(1, std::memory_order_relaxed);
+    }
+    bind_resolved(sets, cell_resolver(inputs, sets.cells, !recognised), entry);
+    if (!recognised) sets.cells.stamp.remember(inputs);
+    sets.cells_current = true;
+}
+
+void vulkan_binding_table::bind_resolved(entry_sets& sets, const binding_resolver& inputs,
+                                         int entry) {
     // Render threads bind their own entries at once: only what entries share (the pools,
     // set 1, the entry before for set 0) is touched under the lock.
-    entry_sets& sets = m_entries[entry];
     if (m_dynamic_count > 0) bind_set1(inputs, entry);
     if (m_program->plan.has_bindings(2)) bind_set2(sets, inputs);
     if (m_program->plan.has_bindings(0)) {
+        const descriptor_writes writes = collect(0, inputs);
         concurrent::light_lock lock(m_lock);
-        bind_set0(sets, inputs, entry);
-        sets.bound = true;
+        bind_set0(sets, writes, entry);
     } else {
         sets.bound = true;
     }
 }
 
-void vulkan_binding_table::bind_set0(entry_sets& sets, const binding_resolver& inputs, int entry) {
-    const descriptor_writes writes = collect(0, inputs);
+// The entry's writes are made of what its cells read, so equal reads leave sets 0 and 2 as
+// they are; only the dynamic offsets and the sharing of set 0 with the entry before, which
+// may have been bound anew, are redone.
+bool vulkan_binding_table::rebind_from_cells(entry_sets& sets, int entry) {
+    const std::vector<planned_binding>& dynamic = m_program->plan.sets[dynamic_set];
+    for (std::uint32_t k = 0; k < m_dynamic_count; ++k) {
+        const std::int32_t slot = dynamic[k].slot;
+        if (!cached_slot(slot)) return false;
+        const resolved_buffer buffer = read_buffer(*sets.cells.buffers[slot].source, slot);
+        check_dynamic_buffer(buffer, k, true);
+        m_dynamic_offsets[std::size_t(entry) * m_dynamic_count + k] = buffer.offset;
+    }
+    if (!cells_unchanged(sets.cells, 2) || !cells_unchanged(sets.cells, 0)) return false;
+    if (m_program->plan.has_bindings(0)) {
+        const descriptor_writes writes = sets.writes0;
+        concurrent::light_lock lock(m_lock);
+        bind_set0(sets, writes, entry);
+    } else {
+        sets.bound = true;
+    }
+    return true;
+}
+
+bool vulkan_binding_table::cells_unchanged(const entry_cells& cells, std::uint32_t set) const {
+    for (const planned_binding& planned : m_program->plan.sets[set]) {
+        if (!cached_slot(planned.slot)) return false;
+        if (planned.kind == program_input_kind::texture) {
+            const texture_cell& cell = cells.textures[planned.slot];
+            const resolved_texture read = read_texture(cell.source);
+            if (read.view->view != cell.view || read.sampler != cell.sampler) return false;
+            continue;
+        }
+        const buffer_cell& cell = cells.buffers[planned.slot];
+        const resolved_buffer read = read_buffer(*cell.source, planned.slot);
+        if (read.buffer->buffer != cell.buffer || read.offset != cell.offset ||
+            read.size != cell.size) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void vulkan_binding_table::bind_set0(entry_sets& sets, const descriptor_writes& writes, int entry) {
     const entry_sets* previous = entry > 0 && m_entries[entry - 1].bound ? &m_entries[entry - 1]
                                                                           : nullptr;
     if (previous != nullptr && previous->writes0 == writes) {
@@ -177,6 +312,23 @@ void vulkan_binding_table::bind_set0(entry_sets& sets, const binding_resolver& i
     }
     sets.writes0 = writes;
     sets.shares_previous = previous != nullptr && previous->set0 == sets.set0;
+    // Under the lock: the next entry's bind reads it.
+    sets.bound = true;
+}
+
+void vulkan_binding_table::check_dynamic_buffer(const resolved_buffer& buffer, std::uint32_t k,
+                                                bool written) const {
+    // Alignments are powers of two.
+    if ((buffer.offset & (m_offset_alignment - 1)) != 0) {
+        VYRE_VK_FAIL(format_message("Dynamic constant offset %1% is not a multiple of %2%",
+                                    buffer.offset, m_offset_alignment));
+    }
+    if (VkDeviceSize{buffer.offset} + buffer.size > buffer.buffer->size) {
+        VYRE_VK_FAIL("Dynamic constant section ends past its buffer");
+    }
+    if (written && buffer.buffer->buffer != m_set1_buffers[k]) {
+        VYRE_VK_FAIL("Per-draw constants of one binding table must share one buffer");
+    }
 }
 
 void vulkan_binding_table::bind_set1(const binding_resolver& inputs, int entry) {
@@ -185,17 +337,7 @@ void vulkan_binding_table::bind_set1(const binding_resolver& inputs, int entry) 
     bool written = m_set1.load(std::memory_order_acquire) != VK_NULL_HANDLE;
     for (std::uint32_t k = 0; k < m_dynamic_count; ++k) {
         const resolved_buffer& buffer = buffers[k] = inputs.constant_buffer(planned[k].slot);
-        // Alignments are powers of two.
-        if ((buffer.offset & (m_offset_alignment - 1)) != 0) {
-            VYRE_VK_FAIL(format_message("Dynamic constant offset %1% is not a multiple of %2%",
-                                        buffer.offset, m_offset_alignment));
-        }
-        if (VkDeviceSize{buffer.offset} + buffer.size > buffer.buffer->size) {
-            VYRE_VK_FAIL("Dynamic constant section ends past its buffer");
-        }
-        if (written && buffer.buffer->buffer != m_set1_buffers[k]) {
-            VYRE_VK_FAIL("Per-draw constants of one binding table must share one buffer");
-        }
+        check_dynamic_buffer(buffer, k, written);
         m_dynamic_offsets[std::size_t(entry) * m_dynamic_count + k] = buffer.offset;
     }
     if (written) return;

@@ -7,6 +7,10 @@
 // entry's shares its set 0, and binding it again with the writes it already holds changes
 // nothing. A written set is never updated again (a command buffer in flight may use it):
 // new writes take a fresh set from a chain of pools that grows when one is used up.
+//
+// Bound from collections, an entry keeps the buffers, views and samplers it found there;
+// bound again to the same unchanged collections, it reads those objects again rather than
+// searching the collections, which a frame of many draws would otherwise walk every time.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -15,6 +19,7 @@
 #include <vulkan/vulkan.h>
 
 #include "engine/core/light_mutex.h"
+#include "engine/graphics/shader_input_source_collection.h"
 #include "engine/graphics/vulkan/native_objects.h"
 #include "engine/graphics/vulkan/vulkan_pipeline.h"
 
@@ -87,6 +92,8 @@ public:
 
     // Render threads bind their own entries of one table at once.
     void bind(const binding_resolver& inputs, int entry);
+    // The first collection that holds an input wins.
+    void bind(shader_input_source_list inputs, int entry);
     void record(VkCommandBuffer commands, int entry, set0_binding_memory& memory) const;
 
     std::uint32_t entry_count() const { return static_cast<std::uint32_t>(m_entries.size()); }
@@ -95,35 +102,68 @@ public:
     VkDescriptorSet set1() const { return m_set1.load(std::memory_order_acquire); }
     bool shares_previous_set0(int entry) const { return m_entries.at(entry).shares_previous; }
     std::size_t pool_count(std::uint32_t set) const { return m_pools[set].pools.size(); }
+    // How often binds from collections had to search them; for tests.
+    std::uint64_t searches() const { return m_searches.load(std::memory_order_relaxed); }
 
 private:
+    // An input as the entry last found it and read it: what its write is made of.
+    struct buffer_cell {
+        const graphics::constant_buffer* source = nullptr;
+        VkBuffer buffer = VK_NULL_HANDLE;
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0;
+    };
+    struct texture_cell {
+        texture_and_sampler source;
+        VkImageView view = VK_NULL_HANDLE;
+        VkSampler sampler = VK_NULL_HANDLE;
+    };
+    // By slot: the program's inputs are slots 0-2.
+    struct entry_cells {
+        // Names the collections the sources were found in.
+        shader_input_source_stamp stamp;
+        std::array<buffer_cell, program_slot_count> buffers;
+        std::array<texture_cell, program_slot_count> textures;
+    };
+    // What a record reads comes first, then what a rebind reads.
     struct entry_sets {
         VkDescriptorSet set0 = VK_NULL_HANDLE;
         VkDescriptorSet set2 = VK_NULL_HANDLE;
-        descriptor_writes writes0;
-        descriptor_writes writes2;
         bool shares_previous = false;
         bool bound = false;
+        // The cells hold what the entry's writes were last made of.
+        bool cells_current = false;
+        entry_cells cells;
+        descriptor_writes writes0;
+        descriptor_writes writes2;
     };
+    class cell_resolver;
     struct pool_chain {
         set_pool_plan plan;
         std::vector<VkDescriptorPool> pools;
         std::uint32_t used_in_last = 0;
     };
 
+    entry_sets& checked_entry(int entry);
     descriptor_writes collect(std::uint32_t set, const binding_resolver& inputs) const;
-    // Both with m_lock held.
+    // These three with m_lock held.
     VkDescriptorSet allocate(std::uint32_t set);
     VkDescriptorSet write_new_set(std::uint32_t set, const descriptor_writes& writes);
-    void bind_set0(entry_sets& sets, const binding_resolver& inputs, int entry);
+    void bind_set0(entry_sets& sets, const descriptor_writes& writes, int entry);
+    void bind_resolved(entry_sets& sets, const binding_resolver& inputs, int entry);
     void bind_set1(const binding_resolver& inputs, int entry);
     void bind_set2(entry_sets& sets, const binding_resolver& inputs);
+    void check_dynamic_buffer(const resolved_buffer& buffer, std::uint32_t k, bool written) const;
+    // False when an input of set 0 or 2 reads differently, which needs new writes.
+    bool rebind_from_cells(entry_sets& sets, int entry);
+    bool cells_unchanged(const entry_cells& cells, std::uint32_t set) const;
 
     VkDevice m_device;
     const vulkan_program* m_program;
     VkDeviceSize m_offset_alignment;
     std::array<pool_chain, program_set_count> m_pools;
     std::vector<entry_sets> m_entries;
+    std::atomic<std::uint64_t> m_searches{0};
     // Written once, by whichever thread binds first.
     std::atomic<VkDescriptorSet> m_set1{VK_NULL_HANDLE};
     std::array<VkBuffer, max_writes_per_set> m_set1_buffers{};
