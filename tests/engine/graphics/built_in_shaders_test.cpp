@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/graphics/built_in_shaders.h"
+#include "engine/graphics/tools/textured_rectangle_shader.h"
 
 namespace vyre::graphics {
 namespace {
@@ -39,17 +40,18 @@ protected:
     static void SetUpTestSuite() { glslang::InitializeProcess(); }
     static void TearDownTestSuite() { glslang::FinalizeProcess(); }
 
-    // Parses and links one vertex shader; with `to_spirv`, converts it as well.
+    // Parses and links one shader; with `to_spirv`, converts it as well.
     static compiled compile(const std::string& source, glslang::EShSource language,
-                            glslang::EShClient client, const char* entry_point, bool to_spirv) {
+                            glslang::EShClient client, const char* entry_point, bool to_spirv,
+                            EShLanguage stage = EShLangVertex) {
         compiled result;
-        glslang::TShader shader(EShLangVertex);
+        glslang::TShader shader(stage);
         const char* text = source.c_str();
         shader.setStrings(&text, 1);
         shader.setEntryPoint(entry_point);
         shader.setSourceEntryPoint(entry_point);
         const int client_version = client == glslang::EShClientVulkan ? 100 : 0;
-        shader.setEnvInput(language, EShLangVertex, client, client_version);
+        shader.setEnvInput(language, stage, client, client_version);
         if (client == glslang::EShClientVulkan) {
             shader.setEnvClient(glslang::EShClientVulkan, glslang::EShTargetVulkan_1_0);
             shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
@@ -69,7 +71,7 @@ protected:
             return result;
         }
         if (to_spirv) {
-            glslang::GlslangToSpv(*program.getIntermediate(EShLangVertex), result.spirv);
+            glslang::GlslangToSpv(*program.getIntermediate(stage), result.spirv);
         }
         result.ok = true;
         return result;
@@ -106,6 +108,28 @@ TEST_F(glslang_compiler, the_plain_glsl_text_compiles_as_es_300) {
                                     glslang::EShSourceGlsl, glslang::EShClientNone,
                                     std::string(texts::glsl_entry_point).c_str(), false);
     EXPECT_TRUE(result.ok) << result.log;
+}
+
+// Both stages of the 2D tools' program come from one text per language, chosen by the
+// entry point's macro on Vulkan and by the entry point's name in HLSL.
+TEST_F(glslang_compiler, the_rectangle_texts_compile_for_both_stages) {
+    namespace rectangle = tools::textured_rectangle_shader;
+    for (const auto& [entry, stage] :
+         {std::pair{rectangle::vertex_entry_point, EShLangVertex},
+          std::pair{rectangle::pixel_entry_point, EShLangFragment}}) {
+        const std::string entry_point(entry);
+        SCOPED_TRACE(entry_point);
+        const compiled vulkan = compile(vulkan_source(entry_point, rectangle::vulkan_glsl),
+                                        glslang::EShSourceGlsl, glslang::EShClientVulkan, "main",
+                                        true, stage);
+        ASSERT_TRUE(vulkan.ok) << vulkan.log;
+        std::string log;
+        EXPECT_TRUE(valid_vulkan_spirv(vulkan.spirv, log)) << log;
+        const compiled hlsl = compile(std::string(rectangle::hlsl), glslang::EShSourceHlsl,
+                                      glslang::EShClientVulkan, entry_point.c_str(), true, stage);
+        ASSERT_TRUE(hlsl.ok) << hlsl.log;
+        EXPECT_TRUE(valid_vulkan_spirv(hlsl.spirv, log)) << log;
+    }
 }
 
 TEST_F(glslang_compiler, catches_a_typo) {
