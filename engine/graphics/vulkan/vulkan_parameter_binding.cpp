@@ -51,7 +51,12 @@ resolved_texture read_texture(const texture_and_sampler& source) {
             static_cast<VkSampler>(source.paired_sampler->native().pointer)};
 }
 
-bool cached_slot(std::int32_t slot) { return slot >= 0 && slot < program_slot_count; }
+constexpr std::int8_t no_cell = -1;
+
+// The slot's cell among its kind's, or no_cell.
+std::int8_t cell_of(const std::array<std::int8_t, program_slot_count>& cells, std::int32_t slot) {
+    return slot >= 0 && slot < program_slot_count ? cells[slot] : no_cell;
+}
 
 } // namespace
 
@@ -59,12 +64,14 @@ bool cached_slot(std::int32_t slot) { return slot >= 0 && slot < program_slot_co
 // the entry recognised its collections, takes the sources from the cells.
 class vulkan_binding_table::cell_resolver final : public binding_resolver {
 public:
-    cell_resolver(shader_input_source_list inputs, entry_cells& cells, bool search)
-        : m_inputs(inputs), m_cells(cells), m_search(search) {}
+    cell_resolver(const vulkan_binding_table& table, shader_input_source_list inputs,
+                  entry_cells cells, bool search)
+        : m_table(table), m_inputs(inputs), m_cells(cells), m_search(search) {}
 
     resolved_buffer constant_buffer(std::int32_t slot) const override {
-        if (!cached_slot(slot)) return read_buffer(find_buffer(m_inputs, slot), slot);
-        buffer_cell& cell = m_cells.buffers[slot];
+        const std::int8_t index = cell_of(m_table.m_buffer_cell, slot);
+        if (index == no_cell) return read_buffer(find_buffer(m_inputs, slot), slot);
+        buffer_cell& cell = m_cells.buffers[index];
         if (m_search) cell.source = &find_buffer(m_inputs, slot);
         const resolved_buffer read = read_buffer(*cell.source, slot);
         cell.buffer = read.buffer->buffer;
@@ -74,8 +81,9 @@ public:
     }
 
     resolved_texture texture(std::int32_t slot) const override {
-        if (!cached_slot(slot)) return read_texture(find_texture(m_inputs, slot));
-        texture_cell& cell = m_cells.textures[slot];
+        const std::int8_t index = cell_of(m_table.m_texture_cell, slot);
+        if (index == no_cell) return read_texture(find_texture(m_inputs, slot));
+        texture_cell& cell = m_cells.textures[index];
         if (m_search) cell.source = find_texture(m_inputs, slot);
         const resolved_texture read = read_texture(cell.source);
         cell.view = read.view->view;
@@ -84,8 +92,9 @@ public:
     }
 
 private:
+    const vulkan_binding_table& m_table;
     shader_input_source_list m_inputs;
-    entry_cells& m_cells;
+    entry_cells m_cells;
     bool m_search;
 };
 
@@ -141,10 +150,35 @@ vulkan_binding_table::vulkan_binding_table(VkDevice device, const vulkan_program
       m_program(&program),
       m_offset_alignment(std::max<VkDeviceSize>(offset_alignment, 1)),
       m_entries(entries),
+      m_writes(entries),
       m_dynamic_count(program.plan.dynamic_count()),
       m_dynamic_offsets(std::size_t{entries} * program.plan.dynamic_count()) {
     const auto plans = plan_descriptor_pools(program.plan, entries);
     for (std::uint32_t set = 0; set < program_set_count; ++set) m_pools[set].plan = plans[set];
+    place_cells();
+}
+
+// Cells are kept per kind in entry order, so a frame that binds its entries in order reads
+// them front to back.
+void vulkan_binding_table::place_cells() {
+    m_buffer_cell.fill(no_cell);
+    m_texture_cell.fill(no_cell);
+    for (const std::vector<planned_binding>& set : m_program->plan.sets) {
+        for (const planned_binding& planned : set) {
+            if (planned.slot < 0 || planned.slot >= program_slot_count) continue;
+            const bool texture = planned.kind == program_input_kind::texture;
+            std::int8_t& cell = (texture ? m_texture_cell : m_buffer_cell)[planned.slot];
+            std::uint32_t& count = texture ? m_texture_cells : m_buffer_cells;
+            if (cell == no_cell) cell = static_cast<std::int8_t>(count++);
+        }
+    }
+    m_buffer_cell_store.resize(std::size_t{m_buffer_cells} * m_entries.size());
+    m_texture_cell_store.resize(std::size_t{m_texture_cells} * m_entries.size());
+}
+
+vulkan_binding_table::entry_cells vulkan_binding_table::cells_of(int entry) {
+    return {m_buffer_cell_store.data() + std::size_t(entry) * m_buffer_cells,
+            m_texture_cell_store.data() + std::size_t(entry) * m_texture_cells};
 }
 
 vulkan_binding_table::~vulkan_binding_table() {
@@ -232,16 +266,16 @@ void vulkan_binding_table::bind(const binding_resolver& inputs, int entry) {
 
 void vulkan_binding_table::bind(shader_input_source_list inputs, int entry) {
     entry_sets& sets = checked_entry(entry);
-    const bool recognised = sets.cells.stamp.recognises(inputs);
+    const bool recognised = sets.stamp.recognises(inputs);
     if (recognised && sets.cells_current && rebind_from_cells(sets, entry)) return;
     sets.cells_current = false;
     if (!recognised) {
         // Until the search has found everything, the cells belong to no list.
-        sets.cells.stamp.forget();
+        sets.stamp.forget();
         m_searches.fetch_add(1, std::memory_order_relaxed);
     }
-    bind_resolved(sets, cell_resolver(inputs, sets.cells, !recognised), entry);
-    if (!recognised) sets.cells.stamp.remember(inputs);
+    bind_resolved(sets, cell_resolver(*this, inputs, cells_of(entry), !recognised), entry);
+    if (!recognised) sets.stamp.remember(inputs);
     sets.cells_current = true;
 }
 
@@ -250,7 +284,7 @@ void vulkan_binding_table::bind_resolved(entry_sets& sets, const binding_resolve
     // Render threads bind their own entries at once: only what entries share (the pools,
     // set 1, the entry before for set 0) is touched under the lock.
     if (m_dynamic_count > 0) bind_set1(inputs, entry);
-    if (m_program->plan.has_bindings(2)) bind_set2(sets, inputs);
+    if (m_program->plan.has_bindings(2)) bind_set2(sets, inputs, entry);
     if (m_program->plan.has_bindings(0)) {
         const descriptor_writes writes = collect(0, inputs);
         concurrent::light_lock lock(m_lock);
@@ -264,17 +298,19 @@ void vulkan_binding_table::bind_resolved(entry_sets& sets, const binding_resolve
 // they are; only the dynamic offsets and the sharing of set 0 with the entry before, which
 // may have been bound anew, are redone.
 bool vulkan_binding_table::rebind_from_cells(entry_sets& sets, int entry) {
+    const entry_cells cells = cells_of(entry);
     const std::vector<planned_binding>& dynamic = m_program->plan.sets[dynamic_set];
     for (std::uint32_t k = 0; k < m_dynamic_count; ++k) {
         const std::int32_t slot = dynamic[k].slot;
-        if (!cached_slot(slot)) return false;
-        const resolved_buffer buffer = read_buffer(*sets.cells.buffers[slot].source, slot);
+        const std::int8_t index = cell_of(m_buffer_cell, slot);
+        if (index == no_cell) return false;
+        const resolved_buffer buffer = read_buffer(*cells.buffers[index].source, slot);
         check_dynamic_buffer(buffer, k, true);
         m_dynamic_offsets[std::size_t(entry) * m_dynamic_count + k] = buffer.offset;
     }
-    if (!cells_unchanged(sets.cells, 2) || !cells_unchanged(sets.cells, 0)) return false;
+    if (!cells_unchanged(cells, 2) || !cells_unchanged(cells, 0)) return false;
     if (m_program->plan.has_bindings(0)) {
-        const descriptor_writes writes = sets.writes0;
+        const descriptor_writes writes = m_writes[entry].set0;
         concurrent::light_lock lock(m_lock);
         bind_set0(sets, writes, entry);
     } else {
@@ -283,16 +319,19 @@ bool vulkan_binding_table::rebind_from_cells(entry_sets& sets, int entry) {
     return true;
 }
 
-bool vulkan_binding_table::cells_unchanged(const entry_cells& cells, std::uint32_t set) const {
+bool vulkan_binding_table::cells_unchanged(entry_cells cells, std::uint32_t set) const {
     for (const planned_binding& planned : m_program->plan.sets[set]) {
-        if (!cached_slot(planned.slot)) return false;
         if (planned.kind == program_input_kind::texture) {
-            const texture_cell& cell = cells.textures[planned.slot];
+            const std::int8_t index = cell_of(m_texture_cell, planned.slot);
+            if (index == no_cell) return false;
+            const texture_cell& cell = cells.textures[index];
             const resolved_texture read = read_texture(cell.source);
             if (read.view->view != cell.view || read.sampler != cell.sampler) return false;
             continue;
         }
-        const buffer_cell& cell = cells.buffers[planned.slot];
+        const std::int8_t index = cell_of(m_buffer_cell, planned.slot);
+        if (index == no_cell) return false;
+        const buffer_cell& cell = cells.buffers[index];
         const resolved_buffer read = read_buffer(*cell.source, planned.slot);
         if (read.buffer->buffer != cell.buffer || read.offset != cell.offset ||
             read.size != cell.size) {
@@ -305,12 +344,13 @@ bool vulkan_binding_table::cells_unchanged(const entry_cells& cells, std::uint32
 void vulkan_binding_table::bind_set0(entry_sets& sets, const descriptor_writes& writes, int entry) {
     const entry_sets* previous = entry > 0 && m_entries[entry - 1].bound ? &m_entries[entry - 1]
                                                                           : nullptr;
-    if (previous != nullptr && previous->writes0 == writes) {
+    descriptor_writes& own = m_writes[entry].set0;
+    if (previous != nullptr && m_writes[entry - 1].set0 == writes) {
         sets.set0 = previous->set0;
-    } else if (sets.set0 == VK_NULL_HANDLE || !(sets.writes0 == writes)) {
+    } else if (sets.set0 == VK_NULL_HANDLE || !(own == writes)) {
         sets.set0 = write_new_set(0, writes);
     }
-    sets.writes0 = writes;
+    own = writes;
     sets.shares_previous = previous != nullptr && previous->set0 == sets.set0;
     // Under the lock: the next entry's bind reads it.
     sets.bound = true;
@@ -361,12 +401,14 @@ void vulkan_binding_table::bind_set1(const binding_resolver& inputs, int entry) 
     m_set1.store(write_new_set(dynamic_set, writes), std::memory_order_release);
 }
 
-void vulkan_binding_table::bind_set2(entry_sets& sets, const binding_resolver& inputs) {
+void vulkan_binding_table::bind_set2(entry_sets& sets, const binding_resolver& inputs,
+                                     int entry) {
     const descriptor_writes writes = collect(2, inputs);
-    if (sets.set2 != VK_NULL_HANDLE && sets.writes2 == writes) return;
+    descriptor_writes& own = m_writes[entry].set2;
+    if (sets.set2 != VK_NULL_HANDLE && own == writes) return;
     concurrent::light_lock lock(m_lock);
     sets.set2 = write_new_set(2, writes);
-    sets.writes2 = writes;
+    own = writes;
 }
 
 void vulkan_binding_table::record(VkCommandBuffer commands, int entry,
