@@ -53,6 +53,14 @@ protected:
 
     device_context& immediate() { return *device->immediate_context(); }
 
+    // Sampling the scene's texture, or a fresh target's.
+    std::unique_ptr<shader_input_source_collection> texture_inputs() const {
+        return scene->texture_inputs(scene->texture_view, 0);
+    }
+    std::unique_ptr<shader_input_source_collection> other_texture_inputs() {
+        return scene->texture_inputs(scene->sampled_view(scene->make_target(2, 2)), 0);
+    }
+
     native_shading_program sampling_program(const shader_input_source_collection& inputs) {
         programs.push_back(device->create_shading_program(scene->fullscreen_vertex,
                                                           scene->sampling_pixel, inputs,
@@ -102,7 +110,7 @@ protected:
 };
 
 TEST_F(rebinding_test, unchanged_collections_are_not_searched_again) {
-    const auto inputs = scene->texture_inputs(scene->texture_view, 0);
+    const auto inputs = texture_inputs();
     const native_shading_program program = sampling_program(*inputs);
     const vulkan_binding_table& table = table_for(program, 2);
     const shader_input_source_collection* list[] = {inputs.get()};
@@ -114,7 +122,7 @@ TEST_F(rebinding_test, unchanged_collections_are_not_searched_again) {
     bind(list, program, 0);
     bind(list, program, 1);
     // A collection built elsewhere makes the entries look at their own collections' generations.
-    const auto unrelated = scene->texture_inputs(scene->texture_view, 0);
+    const auto unrelated = texture_inputs();
     bind(list, program, 0);
     bind(list, program, 1);
     EXPECT_EQ(table.searches(), 2u);
@@ -125,8 +133,8 @@ TEST_F(rebinding_test, unchanged_collections_are_not_searched_again) {
 }
 
 TEST_F(rebinding_test, another_list_is_searched_and_rebound) {
-    const auto inputs = scene->texture_inputs(scene->texture_view, 0);
-    const auto other = scene->texture_inputs(scene->sampled_view(scene->make_target(2, 2)), 0);
+    const auto inputs = texture_inputs();
+    const auto other = other_texture_inputs();
     const native_shading_program program = sampling_program(*inputs);
     const vulkan_binding_table& table = table_for(program, 1);
     const shader_input_source_collection* list[] = {inputs.get()};
@@ -146,9 +154,8 @@ TEST_F(rebinding_test, another_list_is_searched_and_rebound) {
 }
 
 TEST_F(rebinding_test, a_collection_rebuilt_at_the_same_address_is_searched_and_rebound) {
-    const auto first_lists = scene->texture_inputs(scene->texture_view, 0);
-    const auto second_lists =
-        scene->texture_inputs(scene->sampled_view(scene->make_target(2, 2)), 0);
+    const auto first_lists = texture_inputs();
+    const auto second_lists = other_texture_inputs();
     std::optional<shader_input_source_collection> inputs;
     inputs.emplace(first_lists->lists());
     const native_shading_program program = sampling_program(*inputs);
@@ -213,8 +220,8 @@ TEST_F(rebinding_test, dynamic_constants_mapped_in_another_buffer_are_refused_ag
 }
 
 TEST_F(rebinding_test, an_entry_bound_again_shares_set0_only_while_the_entry_before_agrees) {
-    const auto inputs = scene->texture_inputs(scene->texture_view, 0);
-    const auto other = scene->texture_inputs(scene->sampled_view(scene->make_target(2, 2)), 0);
+    const auto inputs = texture_inputs();
+    const auto other = other_texture_inputs();
     const native_shading_program program = sampling_program(*inputs);
     const vulkan_binding_table& table = table_for(program, 2);
     const shader_input_source_collection* list[] = {inputs.get()};
