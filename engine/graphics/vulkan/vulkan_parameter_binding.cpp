@@ -20,11 +20,17 @@ std::uint32_t sets_per_pool(std::uint32_t set, std::uint32_t entries) {
     return set == dynamic_set ? 1 : entries;
 }
 
+[[noreturn]] void fail_out_of_range(int entry) {
+    VYRE_VK_FAIL(format_message("Binding table entry %1% out of range", entry));
+}
+
+[[noreturn]] void fail_no_buffer(std::int32_t slot) {
+    VYRE_VK_FAIL(format_message("No constant buffer for shader input slot %1%", slot));
+}
+
 const graphics::constant_buffer& find_buffer(shader_input_source_list inputs, std::int32_t slot) {
     const auto hit = find_constant_buffer(inputs, slot);
-    if (hit.value == nullptr) {
-        VYRE_VK_FAIL(format_message("No constant buffer for shader input slot %1%", slot));
-    }
+    if (hit.value == nullptr) fail_no_buffer(slot);
     return *hit.value;
 }
 
@@ -38,15 +44,13 @@ texture_and_sampler find_texture(shader_input_source_list inputs, std::int32_t s
 
 // Read at every bind: a constant section's buffer changes with the ring slot it was last
 // mapped in.
-resolved_buffer read_buffer(const graphics::constant_buffer& source, std::int32_t slot) {
+inline resolved_buffer read_buffer(const graphics::constant_buffer& source, std::int32_t slot) {
     const native_buffer buffer = source.native();
-    if (!buffer) {
-        VYRE_VK_FAIL(format_message("No constant buffer for shader input slot %1%", slot));
-    }
+    if (!buffer) fail_no_buffer(slot);
     return {static_cast<const vulkan_buffer*>(buffer.pointer), source.offset(), source.size()};
 }
 
-resolved_texture read_texture(const texture_and_sampler& source) {
+inline resolved_texture read_texture(const texture_and_sampler& source) {
     return {static_cast<const vulkan_view*>(source.view.pointer),
             static_cast<VkSampler>(source.paired_sampler->native().pointer)};
 }
@@ -174,11 +178,49 @@ void vulkan_binding_table::place_cells() {
     }
     m_buffer_cell_store.resize(std::size_t{m_buffer_cells} * m_entries.size());
     m_texture_cell_store.resize(std::size_t{m_texture_cells} * m_entries.size());
+    plan_rebinds();
 }
 
-vulkan_binding_table::entry_cells vulkan_binding_table::cells_of(int entry) {
+// A rebind reads the inputs in the order a full bind does: set 1, set 2, set 0.
+void vulkan_binding_table::plan_rebinds() {
+    for (const std::uint32_t set : {dynamic_set, 2u, 0u}) {
+        for (const planned_binding& planned : m_program->plan.sets[set]) {
+            const bool texture = planned.kind == program_input_kind::texture;
+            const std::int8_t cell = cell_of(texture ? m_texture_cell : m_buffer_cell, planned.slot);
+            if (cell == no_cell) {
+                m_rebinds = false;
+                return;
+            }
+            const rebind_input input{planned.slot, static_cast<std::uint8_t>(cell), texture};
+            (set == dynamic_set ? m_dynamic_inputs : m_rebind_inputs).push_back(input);
+        }
+    }
+}
+
+inline vulkan_binding_table::entry_cells vulkan_binding_table::cells_of(int entry) {
     return {m_buffer_cell_store.data() + std::size_t(entry) * m_buffer_cells,
             m_texture_cell_store.data() + std::size_t(entry) * m_texture_cells};
+}
+
+// Says which check check_dynamic_buffer failed.
+void vulkan_binding_table::refuse_dynamic_buffer(const resolved_buffer& buffer) const {
+    if ((buffer.offset & (m_offset_alignment - 1)) != 0) {
+        VYRE_VK_FAIL(format_message("Dynamic constant offset %1% is not a multiple of %2%",
+                                    buffer.offset, m_offset_alignment));
+    }
+    if (VkDeviceSize{buffer.offset} + buffer.size > buffer.buffer->size) {
+        VYRE_VK_FAIL("Dynamic constant section ends past its buffer");
+    }
+    VYRE_VK_FAIL("Per-draw constants of one binding table must share one buffer");
+}
+
+// Alignments are powers of two.
+inline void vulkan_binding_table::check_dynamic_buffer(const resolved_buffer& buffer, std::uint32_t k,
+                                                bool written) const {
+    const bool aligned = (buffer.offset & (m_offset_alignment - 1)) == 0;
+    const bool inside = VkDeviceSize{buffer.offset} + buffer.size <= buffer.buffer->size;
+    const bool shared = !written || buffer.buffer->buffer == m_set1_buffers[k];
+    if (!aligned || !inside || !shared) refuse_dynamic_buffer(buffer);
 }
 
 vulkan_binding_table::~vulkan_binding_table() {
@@ -251,9 +293,9 @@ VkDescriptorSet vulkan_binding_table::write_new_set(std::uint32_t set,
     return native;
 }
 
-vulkan_binding_table::entry_sets& vulkan_binding_table::checked_entry(int entry) {
+inline vulkan_binding_table::entry_sets& vulkan_binding_table::checked_entry(int entry) {
     if (entry < 0 || static_cast<std::size_t>(entry) >= m_entries.size()) {
-        VYRE_VK_FAIL(format_message("Binding table entry %1% out of range", entry));
+        fail_out_of_range(entry);
     }
     return m_entries[entry];
 }
@@ -267,7 +309,7 @@ void vulkan_binding_table::bind(const binding_resolver& inputs, int entry) {
 void vulkan_binding_table::bind(shader_input_source_list inputs, int entry) {
     entry_sets& sets = checked_entry(entry);
     const bool recognised = sets.stamp.recognises(inputs);
-    if (recognised && sets.cells_current && rebind_from_cells(sets, entry)) return;
+    if (recognised && sets.cells_current && m_rebinds && rebind_from_cells(sets, entry)) return;
     sets.cells_current = false;
     if (!recognised) {
         // Until the search has found everything, the cells belong to no list.
@@ -299,16 +341,18 @@ void vulkan_binding_table::bind_resolved(entry_sets& sets, const binding_resolve
 // may have been bound anew, are redone.
 bool vulkan_binding_table::rebind_from_cells(entry_sets& sets, int entry) {
     const entry_cells cells = cells_of(entry);
-    const std::vector<planned_binding>& dynamic = m_program->plan.sets[dynamic_set];
+    std::uint32_t* offsets = m_dynamic_offsets.data() + std::size_t(entry) * m_dynamic_count;
     for (std::uint32_t k = 0; k < m_dynamic_count; ++k) {
-        const std::int32_t slot = dynamic[k].slot;
-        const std::int8_t index = cell_of(m_buffer_cell, slot);
-        if (index == no_cell) return false;
-        const resolved_buffer buffer = read_buffer(*cells.buffers[index].source, slot);
+        const rebind_input& input = m_dynamic_inputs[k];
+        const resolved_buffer buffer = read_buffer(*cells.buffers[input.cell].source, input.slot);
         check_dynamic_buffer(buffer, k, true);
-        m_dynamic_offsets[std::size_t(entry) * m_dynamic_count + k] = buffer.offset;
+        offsets[k] = buffer.offset;
     }
-    if (!cells_unchanged(cells, 2) || !cells_unchanged(cells, 0)) return false;
+    for (const rebind_input& input : m_rebind_inputs) {
+        const bool same = input.texture ? reads_as_before(cells.textures[input.cell])
+                                        : reads_as_before(cells.buffers[input.cell], input.slot);
+        if (!same) return false;
+    }
     if (m_program->plan.has_bindings(0)) {
         const descriptor_writes writes = m_writes[entry].set0;
         concurrent::light_lock lock(m_lock);
@@ -319,26 +363,15 @@ bool vulkan_binding_table::rebind_from_cells(entry_sets& sets, int entry) {
     return true;
 }
 
-bool vulkan_binding_table::cells_unchanged(entry_cells cells, std::uint32_t set) const {
-    for (const planned_binding& planned : m_program->plan.sets[set]) {
-        if (planned.kind == program_input_kind::texture) {
-            const std::int8_t index = cell_of(m_texture_cell, planned.slot);
-            if (index == no_cell) return false;
-            const texture_cell& cell = cells.textures[index];
-            const resolved_texture read = read_texture(cell.source);
-            if (read.view->view != cell.view || read.sampler != cell.sampler) return false;
-            continue;
-        }
-        const std::int8_t index = cell_of(m_buffer_cell, planned.slot);
-        if (index == no_cell) return false;
-        const buffer_cell& cell = cells.buffers[index];
-        const resolved_buffer read = read_buffer(*cell.source, planned.slot);
-        if (read.buffer->buffer != cell.buffer || read.offset != cell.offset ||
-            read.size != cell.size) {
-            return false;
-        }
-    }
-    return true;
+inline bool vulkan_binding_table::reads_as_before(const buffer_cell& cell, std::int32_t slot) {
+    const resolved_buffer read = read_buffer(*cell.source, slot);
+    return read.buffer->buffer == cell.buffer && read.offset == cell.offset &&
+           read.size == cell.size;
+}
+
+inline bool vulkan_binding_table::reads_as_before(const texture_cell& cell) {
+    const resolved_texture read = read_texture(cell.source);
+    return read.view->view == cell.view && read.sampler == cell.sampler;
 }
 
 void vulkan_binding_table::bind_set0(entry_sets& sets, const descriptor_writes& writes, int entry) {
@@ -354,21 +387,6 @@ void vulkan_binding_table::bind_set0(entry_sets& sets, const descriptor_writes& 
     sets.shares_previous = previous != nullptr && previous->set0 == sets.set0;
     // Under the lock: the next entry's bind reads it.
     sets.bound = true;
-}
-
-void vulkan_binding_table::check_dynamic_buffer(const resolved_buffer& buffer, std::uint32_t k,
-                                                bool written) const {
-    // Alignments are powers of two.
-    if ((buffer.offset & (m_offset_alignment - 1)) != 0) {
-        VYRE_VK_FAIL(format_message("Dynamic constant offset %1% is not a multiple of %2%",
-                                    buffer.offset, m_offset_alignment));
-    }
-    if (VkDeviceSize{buffer.offset} + buffer.size > buffer.buffer->size) {
-        VYRE_VK_FAIL("Dynamic constant section ends past its buffer");
-    }
-    if (written && buffer.buffer->buffer != m_set1_buffers[k]) {
-        VYRE_VK_FAIL("Per-draw constants of one binding table must share one buffer");
-    }
 }
 
 void vulkan_binding_table::bind_set1(const binding_resolver& inputs, int entry) {

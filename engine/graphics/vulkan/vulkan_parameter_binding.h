@@ -149,6 +149,7 @@ private:
     entry_sets& checked_entry(int entry);
     entry_cells cells_of(int entry);
     void place_cells();
+    void plan_rebinds();
     descriptor_writes collect(std::uint32_t set, const binding_resolver& inputs) const;
     // These three with m_lock held.
     VkDescriptorSet allocate(std::uint32_t set);
@@ -158,9 +159,11 @@ private:
     void bind_set1(const binding_resolver& inputs, int entry);
     void bind_set2(entry_sets& sets, const binding_resolver& inputs, int entry);
     void check_dynamic_buffer(const resolved_buffer& buffer, std::uint32_t k, bool written) const;
+    [[noreturn]] void refuse_dynamic_buffer(const resolved_buffer& buffer) const;
     // False when an input of set 0 or 2 reads differently, which needs new writes.
     bool rebind_from_cells(entry_sets& sets, int entry);
-    bool cells_unchanged(entry_cells cells, std::uint32_t set) const;
+    static bool reads_as_before(const buffer_cell& cell, std::int32_t slot);
+    static bool reads_as_before(const texture_cell& cell);
 
     VkDevice m_device;
     const vulkan_program* m_program;
@@ -175,6 +178,16 @@ private:
     std::uint32_t m_texture_cells = 0;
     std::vector<buffer_cell> m_buffer_cell_store;
     std::vector<texture_cell> m_texture_cell_store;
+    // What a rebind reads again, set 1's inputs by dynamic index; without a cell for every
+    // input, entries are always bound in full.
+    struct rebind_input {
+        std::int32_t slot;
+        std::uint8_t cell;
+        bool texture;
+    };
+    std::vector<rebind_input> m_dynamic_inputs;
+    std::vector<rebind_input> m_rebind_inputs;
+    bool m_rebinds = true;
     std::atomic<std::uint64_t> m_searches{0};
     // Written once, by whichever thread binds first.
     std::atomic<VkDescriptorSet> m_set1{VK_NULL_HANDLE};
