@@ -24,6 +24,10 @@ std::uint32_t sets_per_pool(std::uint32_t set, std::uint32_t entries) {
     VYRE_VK_FAIL(format_message("Binding table entry %1% out of range", entry));
 }
 
+[[noreturn]] void fail_never_bound(int entry) {
+    VYRE_VK_FAIL(format_message("Binding table entry %1% was never bound", entry));
+}
+
 [[noreturn]] void fail_no_buffer(std::int32_t slot) {
     VYRE_VK_FAIL(format_message("No constant buffer for shader input slot %1%", slot));
 }
@@ -159,7 +163,21 @@ vulkan_binding_table::vulkan_binding_table(VkDevice device, const vulkan_program
       m_dynamic_offsets(std::size_t{entries} * program.plan.dynamic_count()) {
     const auto plans = plan_descriptor_pools(program.plan, entries);
     for (std::uint32_t set = 0; set < program_set_count; ++set) m_pools[set].plan = plans[set];
+    m_runs = {runs_from(program.plan, 0), runs_from(program.plan, 1)};
     place_cells();
+}
+
+// Consecutive sets go in one call; an empty set between two splits it.
+std::vector<vulkan_binding_table::set_run> vulkan_binding_table::runs_from(
+    const program_layout_plan& plan, std::uint32_t first) {
+    std::vector<set_run> runs;
+    for (std::uint32_t set = first; set < plan.set_count; ++set) {
+        if (!plan.has_bindings(set)) continue;
+        if (runs.empty() || runs.back().first + runs.back().count != set) runs.push_back({set, 0});
+        ++runs.back().count;
+        runs.back().dynamic = runs.back().dynamic || set == dynamic_set;
+    }
+    return runs;
 }
 
 // Cells are kept per kind in entry order, so a frame that binds its entries in order reads
@@ -433,38 +451,21 @@ void vulkan_binding_table::record(VkCommandBuffer commands, int entry,
                                   set0_binding_memory& memory) const {
     if (entry < 0 || static_cast<std::size_t>(entry) >= m_entries.size() ||
         !m_entries[entry].bound) {
-        VYRE_VK_FAIL(format_message("Binding table entry %1% was never bound", entry));
+        fail_never_bound(entry);
     }
     const entry_sets& sets = m_entries[entry];
-    const program_layout_plan& plan = m_program->plan;
-    const bool has0 = plan.has_bindings(0);
+    const bool has0 = m_program->plan.has_bindings(0);
     const bool skip0 = !has0 || can_skip_set0_bind(memory, this, entry, sets.shares_previous);
     if (has0) memory = {this, entry};
-    // Consecutive sets go in one call; an empty set between two splits it.
-    std::array<VkDescriptorSet, program_set_count> bound{};
-    std::uint32_t first = skip0 ? 1 : 0;
-    std::uint32_t count = 0;
-    const auto flush = [&](std::uint32_t next_first) {
-        if (count > 0) {
-            const bool dynamic = first <= dynamic_set && dynamic_set < first + count;
-            vkCmdBindDescriptorSets(
-                commands, VK_PIPELINE_BIND_POINT_GRAPHICS, m_program->pipeline_layout, first, count,
-                bound.data(), dynamic ? m_dynamic_count : 0,
-                dynamic ? m_dynamic_offsets.data() + std::size_t(entry) * m_dynamic_count : nullptr);
-        }
-        first = next_first;
-        count = 0;
-    };
-    for (std::uint32_t set = first; set < plan.set_count; ++set) {
-        const VkDescriptorSet native =
-            set == 0 ? sets.set0 : set == 1 ? m_set1.load(std::memory_order_relaxed) : sets.set2;
-        if (!plan.has_bindings(set)) {
-            flush(set + 1);
-            continue;
-        }
-        bound[count++] = native;
+    const std::array<VkDescriptorSet, program_set_count> natives{
+        sets.set0, m_set1.load(std::memory_order_relaxed), sets.set2};
+    const std::uint32_t* offsets = m_dynamic_offsets.data() + std::size_t(entry) * m_dynamic_count;
+    for (const set_run& run : m_runs[skip0 ? 1 : 0]) {
+        vkCmdBindDescriptorSets(commands, VK_PIPELINE_BIND_POINT_GRAPHICS,
+                                m_program->pipeline_layout, run.first, run.count,
+                                natives.data() + run.first, run.dynamic ? m_dynamic_count : 0,
+                                run.dynamic ? offsets : nullptr);
     }
-    flush(0);
 }
 
 } // namespace vyre::graphics::vulkan

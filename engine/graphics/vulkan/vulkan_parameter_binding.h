@@ -146,6 +146,14 @@ private:
         std::uint32_t used_in_last = 0;
     };
 
+    // Sets bound by one vkCmdBindDescriptorSets.
+    struct set_run {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        bool dynamic = false;
+    };
+    static std::vector<set_run> runs_from(const program_layout_plan& plan, std::uint32_t first);
+
     entry_sets& checked_entry(int entry);
     entry_cells cells_of(int entry);
     void place_cells();
@@ -169,6 +177,8 @@ private:
     const vulkan_program* m_program;
     VkDeviceSize m_offset_alignment;
     std::array<pool_chain, program_set_count> m_pools;
+    // From set 0, and from set 1 for a record that leaves the set-0 bind out.
+    std::array<std::vector<set_run>, 2> m_runs;
     std::vector<entry_sets> m_entries;
     std::vector<entry_writes> m_writes;
     // Each input slot's cell among its kind's, or no_cell.

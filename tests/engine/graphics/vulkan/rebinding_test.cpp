@@ -32,6 +32,14 @@ const char* const set2_constants_ps =
     "layout(set = 2, binding = 0) uniform sampler2D Texture;\n"
     "void main() { colour = textureLod(Texture, texcoord, 0.0) * geometry.tint; }\n";
 
+// Two textures, in sets 0 and 2 around an empty set 1; the product of the two samples.
+const char* const two_sets_ps =
+    "layout(location = 0) in vec2 texcoord;\n"
+    "layout(location = 0) out vec4 colour;\n"
+    "layout(set = 0, binding = 0) uniform sampler2D First;\n"
+    "layout(set = 2, binding = 0) uniform sampler2D Second;\n"
+    "void main() { colour = textureLod(First, texcoord, 0.0) * textureLod(Second, texcoord, 0.0); }\n";
+
 class rebinding_test : public testing::device_test {
 protected:
     void SetUp() override {
@@ -239,6 +247,36 @@ TEST_F(rebinding_test, an_entry_bound_again_shares_set0_only_while_the_entry_bef
     bind(list, program, 1);
     EXPECT_TRUE(table.shares_previous_set0(1));
     EXPECT_EQ(table.set0(1), table.set0(0));
+}
+
+// The recording binds sets 0 and 2 in two calls; validation fails a draw with a set unbound.
+TEST_F(rebinding_test, sets_around_an_empty_set_are_both_bound_for_every_draw) {
+    shader_input_source_collection_builder builder;
+    builder.add_texture(0, scene->texture_view, scene->clamp_sampler.get());
+    builder.add_texture(1, scene->texture_view, scene->clamp_sampler.get());
+    builder.add_texture_kind(1, make_binding_kind(2, 0));
+    const auto inputs = builder.build();
+    const native_pixel_shader pixel = device->create_pixel_shader(two_sets_ps, "PS", "", {});
+    programs.push_back(device->create_shading_program(scene->fullscreen_vertex, pixel, *inputs,
+                                                      input_layout_desc{}, true, false, false));
+    const native_shading_program program = programs.back();
+    table_for(program, 2);
+    const native_texture target = scene->make_target(2, 2);
+    const native_render_target_view rtv = scene->target_view(target);
+    device_context& context = immediate();
+    scene->begin_pass(context, target, rtv, 2, 2);
+    context.state.program = program;
+    context.apply_pipeline_state();
+    const shader_input_source_collection* list[] = {inputs.get()};
+    for (int entry = 0; entry < 2; ++entry) {
+        bind(list, program, entry);
+        context.bind_program_parameters(tables.back(), entry);
+        context.draw(3, 0);
+    }
+    scene->end_pass(context);
+    EXPECT_EQ(testing::read_texture(*device, testing::native_texture_of(target)),
+              testing::four_colour_pixels());
+    device->destroy_shader(pixel);
 }
 
 } // namespace
