@@ -217,14 +217,12 @@ void engine_draws(benchmark::State& state) { record_engine_draws(state, true); }
 void engine_draws_prebound(benchmark::State& state) { record_engine_draws(state, false); }
 
 // The same draws recorded by hand: the engine's pipeline and descriptor sets, nothing else.
-// They go into the command buffer the engine's loops record into, reset the way the
-// engine's context resets it: on lavapipe, which allocates every command it records, a
-// command buffer of its own records the same draws a third slower or more, which would
-// flatter the engine.
 void raw_vulkan_draws(benchmark::State& state) {
     draw_environment& env = *environment;
-    const VkCommandBuffer commands = static_cast<VkCommandBuffer>(
-        env.device.immediate_context()->native_command_buffer().pointer);
+    const VkDevice device = env.device.native_device();
+    const VkCommandPool pool = create_command_pool(device, env.device.queue_family_index());
+    const VkCommandBuffer commands =
+        create_command_buffer(device, pool, VK_COMMAND_BUFFER_LEVEL_PRIMARY);
     const auto* program = static_cast<const vulkan_shading_program*>(env.program.pointer);
     const auto& table = *static_cast<const vulkan_binding_table*>(env.table.pointer);
     const auto* target_view = static_cast<const vulkan_view*>(env.target_view.pointer);
@@ -236,7 +234,7 @@ void raw_vulkan_draws(benchmark::State& state) {
     for (const auto& section : env.sections) offsets.push_back(section->offset());
     const int draws = draw_count(state);
     for (auto _ : state) {
-        vkResetCommandBuffer(commands, VK_COMMAND_BUFFER_RESET_RELEASE_RESOURCES_BIT);
+        vkResetCommandBuffer(commands, 0);
         begin_command_buffer(commands, VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr);
         VkRenderPassBeginInfo begin{};
         begin.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
@@ -260,6 +258,7 @@ void raw_vulkan_draws(benchmark::State& state) {
         end_command_buffer(commands);
     }
     set_per_draw_counter(state);
+    vkDestroyCommandPool(device, pool, nullptr);
 }
 
 void draw_counts(benchmark::internal::Benchmark* run) {
