@@ -17,7 +17,9 @@
 #include "tests/engine/graphics/support/log_capture.h"
 #include "tests/engine/graphics/support/tools_registry.h"
 #include "tests/engine/ui/frame_recording_device.h"
+#include "tests/engine/ui/project_loading_screen.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/case_name.h"
 #include "tools/dds_assets.h"
 
 namespace vyre::ui {
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(times, fade_in_curve,
                          ::testing::Values(fade_case{-0.1f, 0}, fade_case{0, 0},
                                            fade_case{0.1f, 0.30901699f},
                                            fade_case{0.25f, 0.70710678f}, fade_case{0.5f, 1},
-                                           fade_case{1, 1}, fade_case{nan, 0}));
+                                           fade_case{1, 1}, fade_case{nan, 0}),
+    [](const auto& info) { return vyre::testing::case_name("at", info.param.elapsed); });
 
 TEST(fade_curve, falls_the_same_way_when_fading_out) {
     EXPECT_NEAR(fade_curve(0.25f, 0.5f, false), 0.70710678f, 1e-6);
@@ -100,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         layout_case{640, 360, 0.25f, {234, 264.875f, 172, 46.25f},
                     {260.75f, 298.25f, 136.25f, 4}},
         // Wider than the reference: the height decides, the badge stays centred.
-        layout_case{3840, 1440, 1, {1576, 1059.5f, 688, 185}, {1683, 1193, 545, 16}}));
+        layout_case{3840, 1440, 1, {1576, 1059.5f, 688, 185}, {1683, 1193, 545, 16}}),
+    [](const auto& info) { return vyre::testing::case_name(info.param.width, "x", info.param.height); });
 
 TEST(loading_bar, has_one_slice_per_tick_up_to_its_reference_width) {
     EXPECT_EQ(bar_slices(1920), 545);
@@ -131,18 +135,6 @@ TEST(loading_clear_colour, runs_from_the_fade_colour_to_the_background) {
 
 // ---- contents on the recording device --------------------------------------------------
 
-loading_screen_description project_screen(int ticks) {
-    loading_screen_description d;
-    d.image_path = "images/loading/screen.vyreasset";
-    d.badge_path = "images/loading/badge.vyreasset";
-    d.progress_bar_path = "images/loading/bar.vyreasset";
-    d.progress_bar_tick_count = ticks;
-    d.background_color = 0xFF000000;
-    d.fade_in = {0xFF204060, 0.5f, 0.5f, 0.25f};
-    d.fade_out = {0xFF000000, 0.5f, 0.5f, 0.0f};
-    return d;
-}
-
 class contents_frame : public ::testing::Test {
 protected:
     contents_frame() { tools::write_project_texture_assets(data.path()); }
@@ -150,7 +142,7 @@ protected:
     std::unique_ptr<loading_screen_contents> make(platform target, int ticks = 100) {
         services.value = target;
         auto contents =
-            std::make_unique<loading_screen_contents>(device, services.registry, project_screen(ticks));
+            std::make_unique<loading_screen_contents>(device, services.registry, testing::project_loading_screen(ticks));
         const int size[2] = {640, 360};
         contents->resize({0, 0, 640, 360, 0, 1}, size);
         device.context().log.clear();
@@ -261,7 +253,7 @@ TEST_F(contents_frame, holds_the_timer_resolution_while_alive_and_logs_its_ticks
 
 TEST_F(contents_frame, without_a_resize_clears_and_closes_the_frame_only) {
     services.value = platform::vulkan;
-    loading_screen_contents contents(device, services.registry, project_screen(100));
+    loading_screen_contents contents(device, services.registry, testing::project_loading_screen(100));
     contents.draw(device.context(), target, {1.0f, 1.0f, 0, 0xFF000000});
     EXPECT_TRUE(device.context().log.named("draw").empty());
     EXPECT_EQ(device.context().log.named("execute_command_list").size(), 1u);
