@@ -15,6 +15,7 @@ using LONG = std::int32_t;
 // is not.
 using ULONG = std::uint32_t;
 using LONGLONG = std::int64_t;
+using INT64 = std::int64_t;
 using ULONG_PTR = std::uintptr_t;
 using BYTE = std::uint8_t;
 using UINT8 = std::uint8_t;

@@ -1,0 +1,87 @@
+#include "platform/d3d12/descriptor_heap.h"
+
+namespace win32::d3d12 {
+
+namespace {
+
+constexpr UINT64 offset_mask = 0xFFFFFFFFu;
+constexpr UINT64 heap_id_mask = 0x3FFFFFFFu;
+
+} // namespace
+
+UINT descriptor_increment(D3D12_DESCRIPTOR_HEAP_TYPE type) {
+    // Distinct per type, so that a slot computed with another type's size is misaligned.
+    switch (type) {
+    case D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV: return 32;
+    case D3D12_DESCRIPTOR_HEAP_TYPE_SAMPLER: return 48;
+    case D3D12_DESCRIPTOR_HEAP_TYPE_RTV: return 40;
+    case D3D12_DESCRIPTOR_HEAP_TYPE_DSV: return 24;
+    default: return 0;
+    }
+}
+
+descriptor_heap::descriptor_heap(std::shared_ptr<device_state> state,
+                                 const D3D12_DESCRIPTOR_HEAP_DESC& desc)
+    : device_child(std::move(state)), m_desc(desc), m_increment(descriptor_increment(desc.Type)) {}
+
+descriptor_heap::~descriptor_heap() { state().remove_heap(m_id); }
+
+HRESULT descriptor_heap::allocate() {
+    m_descriptors.reset(static_cast<descriptor*>(std::calloc(m_desc.NumDescriptors, sizeof(descriptor))));
+    if (!m_descriptors) return E_OUTOFMEMORY;
+    m_id = state().add_heap(*this);
+    return m_id != 0 ? S_OK : E_OUTOFMEMORY;
+}
+
+D3D12_CPU_DESCRIPTOR_HANDLE descriptor_heap::GetCPUDescriptorHandleForHeapStart() {
+    return {static_cast<SIZE_T>(UINT64{m_id} << 32)};
+}
+
+D3D12_GPU_DESCRIPTOR_HANDLE descriptor_heap::GetGPUDescriptorHandleForHeapStart() {
+    if (!shader_visible()) return {0};
+    return {gpu_handle_tag | (UINT64{m_id} << 32)};
+}
+
+INT64 descriptor_heap::slot_of_offset(UINT64 offset) const {
+    if (offset % m_increment != 0) return -1;
+    const UINT64 slot = offset / m_increment;
+    return slot < m_desc.NumDescriptors ? static_cast<INT64>(slot) : -1;
+}
+
+decoded_handle decode_cpu_handle(const device_state& state, D3D12_CPU_DESCRIPTOR_HANDLE handle) {
+    decoded_handle decoded;
+    const UINT64 value = handle.ptr;
+    descriptor_heap* heap = state.heap(static_cast<UINT>((value >> 32) & heap_id_mask));
+    if ((value & gpu_handle_tag) != 0 || heap == nullptr) {
+        decoded.problem = "the CPU handle names no live descriptor heap";
+        return decoded;
+    }
+    const INT64 slot = heap->slot_of_offset(value & offset_mask);
+    if (slot < 0) {
+        decoded.problem = "the CPU handle lies outside its heap or between two slots";
+        return decoded;
+    }
+    decoded.heap = heap;
+    decoded.slot = static_cast<UINT>(slot);
+    return decoded;
+}
+
+decoded_handle decode_gpu_handle(descriptor_heap* heap, D3D12_GPU_DESCRIPTOR_HANDLE handle) {
+    decoded_handle decoded;
+    const UINT64 value = handle.ptr;
+    if (heap == nullptr || (value & gpu_handle_tag) == 0 ||
+        ((value >> 32) & heap_id_mask) != heap->id()) {
+        decoded.problem = "the GPU handle does not lie in the descriptor heap set on the list";
+        return decoded;
+    }
+    const INT64 slot = heap->slot_of_offset(value & offset_mask);
+    if (slot < 0) {
+        decoded.problem = "the GPU handle lies outside its heap or between two slots";
+        return decoded;
+    }
+    decoded.heap = heap;
+    decoded.slot = static_cast<UINT>(slot);
+    return decoded;
+}
+
+} // namespace win32::d3d12
