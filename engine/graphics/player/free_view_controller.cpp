@@ -1,6 +1,46 @@
 #include "engine/graphics/player/free_view_controller.h"
 
+#include "engine/ui/key_codes.h"
+
 namespace vyre::graphics::player {
+
+std::optional<free_view_key> free_view_key_of(int key_code) {
+    namespace keys = ui::events::keys;
+    struct row {
+        int code;
+        free_view_key key;
+    };
+    static constexpr row rows[] = {
+        {keys::up, free_view_key::up},          {keys::down, free_view_key::down},
+        {keys::left, free_view_key::left},      {keys::right, free_view_key::right},
+        {keys::page_up, free_view_key::page_up}, {keys::page_down, free_view_key::page_down},
+        {keys::home, free_view_key::home},      {keys::end, free_view_key::end},
+        {keys::shift, free_view_key::shift},    {keys::control, free_view_key::control},
+        {keys::letter('N'), free_view_key::n},  {keys::letter('M'), free_view_key::m},
+        {keys::digit(1), free_view_key::digit_1}, {keys::digit(2), free_view_key::digit_2},
+        {keys::digit(3), free_view_key::digit_3},
+    };
+    for (const row& r : rows) {
+        if (r.code == key_code) {
+            return r.key;
+        }
+    }
+    return std::nullopt;
+}
+
+void free_view_controller::on_key(ui::events::key_event& event) {
+    if (const auto translated = free_view_key_of(event.key)) {
+        key(*translated, event.pressed);
+    }
+}
+
+void free_view_controller::on_mouse_button(ui::events::mouse_button_event& event) {
+    button(event.button, event.pressed, event.x, event.y);
+}
+
+void free_view_controller::on_mouse_motion(ui::events::mouse_motion_event& event) {
+    motion(event.x, event.y);
+}
 
 void free_view_controller::key(free_view_key key, bool pressed) {
     m_held[index(key)] = pressed;

@@ -1,9 +1,13 @@
 #pragma once
 // The state a user steers the free view with: held keys, the move speed picked with the
-// digit keys, and mouse drags with the left button. The window layer hands it key, button
-// and motion events, with its keys translated to free_view_key.
+// digit keys, and mouse drags with the left button. It is an input handler of the window
+// layer: key, button and motion events reach it, with the engine key codes translated to
+// free_view_key.
 #include <bitset>
 #include <cstddef>
+#include <optional>
+
+#include "engine/ui/input_events.h"
 
 namespace vyre::graphics::player {
 
@@ -39,8 +43,15 @@ struct free_view_settings {
     float far_distance = 3000.0f;
 };
 
-class free_view_controller {
+// The free-view key of an engine key code, if it is one.
+std::optional<free_view_key> free_view_key_of(int key_code);
+
+class free_view_controller : public ui::events::default_input_event_handler {
 public:
+    void on_key(ui::events::key_event& event) override;
+    void on_mouse_button(ui::events::mouse_button_event& event) override;
+    void on_mouse_motion(ui::events::mouse_motion_event& event) override;
+
     void key(free_view_key key, bool pressed);
     // Only the left button (0) drags; a press starts the drag at its position.
     void button(int button, bool pressed, float x, float y);

@@ -11,13 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/exceptions.h"
-#include "engine/graphics/dds_reader.h"
 #include "engine/ui/hud.h"
 #include "engine/ui/hud_layout.h"
 #include "tests/engine/graphics/support/log_capture.h"
 #include "tests/engine/graphics/support/test_font.h"
 #include "tests/engine/graphics/support/tools_registry.h"
-#include "tests/engine/graphics/texture_test_device.h"
+#include "tests/engine/ui/frame_recording_device.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/dds_assets.h"
 
@@ -125,9 +124,7 @@ protected:
                                            graphics::testing::solid_box_table());
     }
 
-    graphics::testing::recording_context& context() {
-        return *static_cast<graphics::testing::recording_context*>(device.immediate_context());
-    }
+    testing::pass_recording_context& context() { return device.context(); }
     std::unique_ptr<hud> make() { return std::make_unique<hud>(device, services.registry); }
     std::vector<std::string> panel_entries() {
         std::vector<std::string> entries;
@@ -144,10 +141,7 @@ protected:
     }
 
     vyre::testing::scratch_dir data;
-    graphics::testing::texture_test_device device{
-        [](graphics::device& owner, const std::filesystem::path& path, std::uint32_t, int halve) {
-            return graphics::load_dds_texture(owner, path, halve);
-        }};
+    testing::frame_recording_device device;
     graphics::testing::tools_registry services{device, platform::vulkan, 3, data.path()};
     const int size[2] = {640, 360};
     const graphics::native_render_target_view target{device.next_handle()};
@@ -172,7 +166,8 @@ TEST_F(hud_frame, draws_the_panel_then_three_texts_without_opening_a_pass) {
     EXPECT_EQ(draws[3].arguments, "36 48");
     const std::vector<std::string> names = context().log.names();
     for (const char* forbidden : {"clear_state", "begin_render_pass", "end_render_pass",
-                                  "transition_for_binding", "draw_indexed"}) {
+                                  "get_framebuffer", "transition_for_binding",
+                                  "transition_to_common", "draw_indexed"}) {
         EXPECT_THAT(names, Not(Contains(forbidden)));
     }
     EXPECT_TRUE(device.log.named("update_buffer").empty());

@@ -69,6 +69,35 @@ TEST(free_view_controller, a_left_drag_accumulates_truncated_movement) {
     EXPECT_EQ(controller.delta_x(), 5);
 }
 
+TEST(free_view_controller, takes_the_window_layers_events) {
+    free_view_controller controller;
+    ui::events::input_context context;
+    struct row {
+        int code;
+        free_view_key key;
+    };
+    // The arrows are out of virtual-key order in the engine codes.
+    const row rows[] = {{55, free_view_key::up}, {54, free_view_key::right},
+                        {53, free_view_key::left}, {56, free_view_key::down},
+                        {24, free_view_key::n}, {23, free_view_key::m}, {42, free_view_key::shift}};
+    for (const row& r : rows) {
+        ui::events::key_event press({}, &context, r.code, true);
+        press.accept(controller);
+        EXPECT_TRUE(controller.held(r.key)) << r.code;
+    }
+    ui::events::key_event other({}, &context, 47, true);
+    other.accept(controller);
+    ui::events::key_event two({}, &context, 3, true);
+    two.accept(controller);
+    EXPECT_FLOAT_EQ(controller.move_speed(), 50.0f);
+    ui::events::mouse_button_event press({}, &context, 10, 20, 0, true, false);
+    press.accept(controller);
+    ui::events::mouse_motion_event motion({}, &context, 7, 25);
+    motion.accept(controller);
+    EXPECT_EQ(controller.delta_x(), 3);
+    EXPECT_EQ(controller.delta_y(), -5);
+}
+
 TEST(free_view_controller, starts_at_the_default_lens) {
     const free_view_controller controller;
     EXPECT_EQ(controller.move_speed(), 25.0f);

@@ -59,6 +59,28 @@ public:
         m_pitch = static_cast<int>(image.levels[0].row_pitch);
     }
 
+    // What a linear, clamped sampler reads at (u, v), before rounding to 8 bits.
+    rgb sample(double u, double v) const {
+        const double x = u * width - 0.5;
+        const double y = v * height - 0.5;
+        const int x0 = static_cast<int>(std::floor(x));
+        const int y0 = static_cast<int>(std::floor(y));
+        const double fx = x - x0;
+        const double fy = y - y0;
+        double sums[3] = {0, 0, 0};
+        for (int j = 0; j < 2; ++j) {
+            for (int i = 0; i < 2; ++i) {
+                const double weight = (i ? fx : 1 - fx) * (j ? fy : 1 - fy);
+                const rgb texel = colour(clamped(x0 + i, width), clamped(y0 + j, height));
+                sums[0] += weight * texel.r;
+                sums[1] += weight * texel.g;
+                sums[2] += weight * texel.b;
+            }
+        }
+        return {static_cast<int>(std::lround(sums[0])), static_cast<int>(std::lround(sums[1])),
+                static_cast<int>(std::lround(sums[2]))};
+    }
+
     rgb colour(int x, int y) const {
         const std::uint8_t* t = m_texels + y * m_pitch + x * 4;
         return {t[0], t[1], t[2]};
@@ -71,6 +93,8 @@ public:
     int height = 0;
 
 private:
+    static int clamped(int i, int size) { return i < 0 ? 0 : i >= size ? size - 1 : i; }
+
     std::vector<std::byte> m_bytes;
     const std::uint8_t* m_texels = nullptr;
     int m_pitch = 0;
