@@ -175,9 +175,12 @@ void replayer::barrier(const barrier_record& record) {
     resource& target = *record.target;
     if (m_logging) m_log.add({queue_event::kind::barrier, m_list, &target, record.after, record.before});
     const D3D12_RESOURCE_STATES current = target.current_state();
+    // Textures must be exactly where the barrier says; buffers promote from COMMON to any
+    // state a barrier may start from, and a promoted buffer holds every state it reached.
+    const bool buffer_like = target.is_buffer() || (target.desc().Flags & D3D12_RESOURCE_FLAG_ALLOW_SIMULTANEOUS_ACCESS) != 0;
     const bool matches = current == record.before ||
-                         (current == D3D12_RESOURCE_STATE_COMMON && promotable(target, record.before)) ||
-                         (target.promoted() && (current & record.before) == record.before);
+                         (buffer_like && current == D3D12_RESOURCE_STATE_COMMON && promotable(target, record.before)) ||
+                         (buffer_like && target.promoted() && record.before != 0 && (current & record.before) == record.before);
     if (m_validates && !matches) {
         report("RESOURCE_BARRIER_BEFORE_AFTER_MISMATCH",
                "ResourceBarrier: the before state " + hex(record.before) + " does not match the resource's state " +
