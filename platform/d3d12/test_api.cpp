@@ -6,6 +6,8 @@
 #include "platform/d3d12/descriptor_heap.h"
 #include "platform/d3d12/device.h"
 #include "platform/d3d12/fence.h"
+#include "platform/d3d12/pipeline_state.h"
+#include "platform/d3d12/root_signature.h"
 #include "platform/d3d12/resource.h"
 
 namespace win32::d3d12_test {
@@ -80,6 +82,18 @@ described_descriptor describe_descriptor(ID3D12Device* device, D3D12_CPU_DESCRIP
 described_descriptor describe_descriptor(ID3D12DescriptorHeap* heap, D3D12_GPU_DESCRIPTOR_HANDLE handle) {
     const d3d12::decoded_handle decoded = d3d12::decode_gpu_handle(static_cast<d3d12::descriptor_heap*>(heap), handle);
     return describe(decoded.target());
+}
+
+D3D12_GRAPHICS_PIPELINE_STATE_DESC pipeline_description(ID3D12PipelineState* pipeline_state) {
+    return d3d12::as_pipeline_state(pipeline_state)->layout().desc;
+}
+
+std::vector<D3D12_SHADER_VISIBILITY> root_visibilities(ID3D12RootSignature* root_signature) {
+    std::vector<D3D12_SHADER_VISIBILITY> visibilities;
+    for (const d3d12::root_parameter& p : d3d12::as_root_signature(root_signature)->layout().parameters) {
+        visibilities.push_back(p.visibility);
+    }
+    return visibilities;
 }
 
 D3D12_RESOURCE_STATES resource_state(ID3D12Resource* resource) {

@@ -78,6 +78,11 @@ struct described_descriptor {
 described_descriptor describe_descriptor(ID3D12Device* device, D3D12_CPU_DESCRIPTOR_HANDLE handle);
 described_descriptor describe_descriptor(ID3D12DescriptorHeap* heap, D3D12_GPU_DESCRIPTOR_HANDLE handle);
 
+// The description a pipeline state was made from; its shader and root-signature pointers
+// are cleared, its input layout points at the copied elements.
+D3D12_GRAPHICS_PIPELINE_STATE_DESC pipeline_description(ID3D12PipelineState* pipeline_state);
+std::vector<D3D12_SHADER_VISIBILITY> root_visibilities(ID3D12RootSignature* root_signature);
+
 D3D12_RESOURCE_STATES resource_state(ID3D12Resource* resource);
 // The bytes of one subresource, tightly packed, with pending clears applied.
 std::vector<std::byte> subresource_bytes(ID3D12Resource* resource, UINT subresource);

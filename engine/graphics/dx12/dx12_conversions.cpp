@@ -1,5 +1,6 @@
 #include "engine/graphics/dx12/dx12_conversions.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace vyre::graphics::dx12 {
@@ -166,6 +167,16 @@ std::optional<D3D12_CLEAR_VALUE> optimised_clear_value(const D3D12_RESOURCE_DESC
         return value;
     }
     return std::nullopt;
+}
+
+D3D12_RECT scissor_of(const viewport& area) {
+    return {static_cast<LONG>(std::trunc(area.x)), static_cast<LONG>(std::trunc(area.y)),
+            static_cast<LONG>(std::trunc(area.x + area.width)), static_cast<LONG>(std::trunc(area.y + area.height))};
+}
+
+D3D12_INDEX_BUFFER_VIEW index_buffer_view(D3D12_GPU_VIRTUAL_ADDRESS address, std::uint64_t size, std::uint32_t offset,
+                                          std::uint32_t format) {
+    return {address + offset, static_cast<UINT>(size - offset), format != 0 ? format : DXGI_FORMAT_R16_UINT};
 }
 
 } // namespace vyre::graphics::dx12

@@ -8,6 +8,7 @@
 #include "engine/graphics/resource_descs.h"
 #include "engine/graphics/state_descs.h"
 #include "engine/graphics/view_descs.h"
+#include "engine/graphics/viewport.h"
 #include "platform/d3d12/d3d12_api.h"
 
 namespace vyre::graphics::dx12 {
@@ -36,5 +37,11 @@ win32::D3D12_RESOURCE_DESC texture_resource_desc(const texture_desc& desc);
 // Render targets clear to (1.0, 0.953, 0.922, 0.0), depth to 1.0 with R16_TYPELESS as
 // D16_UNORM; depth wins when both flags are set; none otherwise.
 std::optional<win32::D3D12_CLEAR_VALUE> optimised_clear_value(const win32::D3D12_RESOURCE_DESC& desc);
+
+// The viewport's area, each sum truncated toward zero.
+win32::D3D12_RECT scissor_of(const viewport& area);
+// Format 0 means 16-bit indices (R16_UINT, 57).
+win32::D3D12_INDEX_BUFFER_VIEW index_buffer_view(win32::D3D12_GPU_VIRTUAL_ADDRESS address, std::uint64_t size,
+                                                 std::uint32_t offset, std::uint32_t format);
 
 } // namespace vyre::graphics::dx12

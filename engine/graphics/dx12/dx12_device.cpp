@@ -13,6 +13,7 @@
 #include "engine/graphics/dx12/dxgi_utility.h"
 #include "engine/graphics/dx12/native_utility.h"
 #include "engine/graphics/state_objects.h"
+#include "platform/d3d12/d3d12_info_queue.h"
 
 namespace vyre::graphics::dx12 {
 
@@ -30,11 +31,30 @@ T* native_of(Handle handle) {
     return static_cast<T*>(handle.pointer);
 }
 
+// On the thread that raised the message: the queue's for what replay finds.
+void log_message(D3D12_MESSAGE_SEVERITY severity, LPCSTR id, LPCSTR description, void*) {
+    const bool error = severity <= D3D12_MESSAGE_SEVERITY_ERROR;
+    const std::string text = std::string(error ? "ERROR: " : "WARNING: ") + "[D3D12] " + id + ": " + description;
+    logging::global_logger().log(error ? &logging::error : &logging::warning, text);
+}
+
 } // namespace
 
 dx12_device::dx12_device(const globals* registry) : m_registry(registry) {}
 
 dx12_device::~dx12_device() { release(); }
+
+void dx12_device::attach_messages() {
+    const com_ptr<ID3D12InfoQueue> messages = m_native.as<ID3D12InfoQueue>();
+    if (messages) messages->RegisterMessageCallback(log_message, nullptr, &m_message_cookie);
+}
+
+void dx12_device::detach_messages() {
+    if (m_message_cookie == 0) return;
+    const com_ptr<ID3D12InfoQueue> messages = m_native.as<ID3D12InfoQueue>();
+    if (messages) messages->UnregisterMessageCallback(m_message_cookie);
+    m_message_cookie = 0;
+}
 
 void dx12_device::release() {
     // The factory's cached samplers and states come back through this device; the
@@ -54,6 +74,8 @@ void dx12_device::release() {
     m_shader_compiler.reset();
     m_memory_statistics.reset();
     m_descriptor_table_cache.reset();
+    // Last: the teardown above may still raise messages.
+    if (m_native) detach_messages();
 }
 
 void dx12_device::require_device() const {
@@ -104,6 +126,7 @@ void dx12_device::initialize(D3D_DRIVER_TYPE driver_type, int level_count, const
         debug_layer->EnableDebugLayer();
     }
     create_native_device(driver_type, level_count, levels);
+    attach_messages();
     const D3D12_COMMAND_QUEUE_DESC command_queue_desc{D3D12_COMMAND_LIST_TYPE_DIRECT, 0, D3D12_COMMAND_QUEUE_FLAG_NONE, 1};
     VYRE_DX12_CHECK(m_native->CreateCommandQueue(&command_queue_desc, IID_PPV_ARGS(m_command_queue.receive())),
                     "m_native->CreateCommandQueue(&command_queue_desc, IID_PPV_ARGS(m_command_queue.receive()))");

@@ -145,6 +145,8 @@ private:
     };
 
     void require_device() const;
+    void attach_messages();
+    void detach_messages();
     void create_native_device(win32::D3D_DRIVER_TYPE driver_type, int level_count,
                               const win32::D3D_FEATURE_LEVEL* levels);
     void create_heaps();
@@ -159,6 +161,8 @@ private:
 
     const globals* m_registry;
     win32::com_ptr<win32::ID3D12Device> m_native;
+    // The layer's validation messages go to the log while this cookie is registered.
+    win32::DWORD m_message_cookie = 0;
     win32::com_ptr<win32::ID3D12CommandQueue> m_command_queue;
     win32::ID3D12GraphicsCommandList* m_command_list = nullptr;
     allocator_list_collection m_allocator_lists;

@@ -1,7 +1,5 @@
 #include "engine/graphics/dx12/dx12_device_context.h"
 
-#include <cmath>
-
 #include "engine/graphics/dx12/dx12_conversions.h"
 #include "engine/graphics/dx12/dx12_device.h"
 #include "engine/graphics/dx12/dx12_error.h"
@@ -113,10 +111,7 @@ void dx12_device_context::set_viewport(native_viewport handle) {
     const viewport& area = *native<const viewport>(handle);
     const win32::D3D12_VIEWPORT native_viewport{area.x, area.y, area.width, area.height, area.min_depth, area.max_depth};
     list()->RSSetViewports(1, &native_viewport);
-    // Each sum is truncated toward zero, not rounded.
-    const win32::D3D12_RECT scissor{static_cast<win32::LONG>(std::trunc(area.x)), static_cast<win32::LONG>(std::trunc(area.y)),
-                                    static_cast<win32::LONG>(std::trunc(area.x + area.width)),
-                                    static_cast<win32::LONG>(std::trunc(area.y + area.height))};
+    const win32::D3D12_RECT scissor = scissor_of(area);
     list()->RSSetScissorRects(1, &scissor);
 }
 
@@ -182,9 +177,8 @@ void dx12_device_context::apply_buffers() {
     }
     const dx12_resource* indices = native<const dx12_resource>(state.index_buffer);
     if (indices == nullptr) return;
-    const win32::D3D12_INDEX_BUFFER_VIEW view{indices->gpu_address + state.index_offset,
-                                              static_cast<win32::UINT>(indices->size - state.index_offset),
-                                              state.index_format != 0 ? state.index_format : win32::DXGI_FORMAT_R16_UINT};
+    const win32::D3D12_INDEX_BUFFER_VIEW view =
+        index_buffer_view(indices->gpu_address, indices->size, state.index_offset, state.index_format);
     if (view.BufferLocation == m_last_index_address) return;
     commands->IASetIndexBuffer(&view);
     m_last_index_address = view.BufferLocation;
