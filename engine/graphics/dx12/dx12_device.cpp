@@ -40,7 +40,8 @@ void log_message(D3D12_MESSAGE_SEVERITY severity, LPCSTR id, LPCSTR description,
 
 } // namespace
 
-dx12_device::dx12_device(const globals* registry) : m_registry(registry) {}
+dx12_device::dx12_device(const globals* registry, std::uint64_t ring_size)
+    : m_registry(registry), m_ring_size(ring_size) {}
 
 dx12_device::~dx12_device() { release(); }
 
@@ -134,7 +135,7 @@ void dx12_device::initialize(D3D_DRIVER_TYPE driver_type, int level_count, const
     m_command_list = m_allocator_lists.wait_for_command_list();
     m_executed_command_lists.reserve(10);
     create_heaps();
-    VYRE_DX12_CHECK(m_upload_buffer.create(m_native.get(), upload_ring_size, [this] { flush_device_list(); }),
+    VYRE_DX12_CHECK(m_upload_buffer.create(m_native.get(), m_ring_size, [this] { flush_device_list(); }),
                     "m_upload_buffer.create(m_native.get(), 128*1024*1024, flush_func)");
     m_logger = &logging::global_logger();
     m_memory_statistics = std::make_unique<resource_memory_statistics>(*m_logger);

@@ -52,7 +52,8 @@ inline constexpr std::uint64_t upload_ring_size = 128 * 1024 * 1024;
 
 class dx12_device : public device {
 public:
-    explicit dx12_device(const globals* registry);
+    // `ring_size` is the upload ring's; tests make it small.
+    explicit dx12_device(const globals* registry, std::uint64_t ring_size = upload_ring_size);
     ~dx12_device() override;
 
     // Driver type 5 (WARP) uses the WARP adapter, any other the default one. The levels are
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<dx12_resource> new_resource();
 
     const globals* m_registry;
+    std::uint64_t m_ring_size;
     win32::com_ptr<win32::ID3D12Device> m_native;
     // The layer's validation messages go to the log while this cookie is registered.
     win32::DWORD m_message_cookie = 0;

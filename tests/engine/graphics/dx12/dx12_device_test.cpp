@@ -154,20 +154,33 @@ TEST_F(dx12_device_submission, an_upload_that_does_not_fit_flushes_the_ring_firs
     device->destroy_buffer(buffer);
 }
 
-TEST_F(dx12_device_submission, data_larger_than_the_ring_goes_through_a_buffer_of_its_own) {
-    const std::uint64_t size = upload_ring_size + 4096;
+class dx12_small_ring : public dx12_device_test {
+protected:
+    std::uint64_t ring_size() const override { return 64 * 1024; }
+};
+
+TEST_F(dx12_small_ring, data_larger_than_the_ring_goes_through_a_buffer_of_its_own) {
+    const std::uint32_t size = 64 * 1024 + 4096;
     std::vector<std::uint8_t> data(size, 0);
     data.front() = 1;
     data.back() = 2;
     const subresource_data initial{data.data(), 0, 0};
-    const native_buffer buffer = device->create_buffer(
-        {static_cast<std::uint32_t>(size), resource_usage::immutable, bind_flags::vertex_buffer, 0, 0}, &initial);
+    const native_buffer buffer =
+        device->create_buffer({size, resource_usage::immutable, bind_flags::vertex_buffer, 0, 0}, &initial);
+    // The texture's footprints need more than the ring too.
+    std::vector<std::uint8_t> texels(256 * 256 * 4, 7);
+    const subresource_data level{texels.data(), 1024, 0};
+    texture_desc desc = target_desc(256);
+    desc.bind_flags = bind_flags::shader_resource;
+    const native_texture texture = device->create_texture(desc, &level);
     device->submit_and_wait();
     const std::vector<std::byte> bytes = read_back(buffer);
     ASSERT_EQ(bytes.size(), size);
     EXPECT_EQ(bytes.front(), std::byte{1});
     EXPECT_EQ(bytes.back(), std::byte{2});
+    EXPECT_EQ(read_back(texture)[256 * 256 * 4 - 1], std::byte{7});
     device->destroy_buffer(buffer);
+    device->destroy_texture(texture);
 }
 
 TEST_F(dx12_device_submission, reset_memory_keeps_the_render_target_views_of_live_targets) {

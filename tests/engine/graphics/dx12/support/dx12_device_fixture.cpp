@@ -34,8 +34,8 @@ win32::d3d12_test::runtime_options dx12_device_test::runtime() const {
 void dx12_device_test::SetUp() {
     win32::d3d12_test::reset_runtime();
     win32::d3d12_test::set_runtime(runtime());
-    registry.set(&ring_size);
-    device = std::make_unique<dx12_device>(&registry);
+    registry.set(&frames_in_flight);
+    device = std::make_unique<dx12_device>(&registry, ring_size());
     const win32::D3D_FEATURE_LEVEL level = win32::D3D_FEATURE_LEVEL_11_0;
     device->initialize(win32::D3D_DRIVER_TYPE_HARDWARE, 1, &level, false);
     observer = std::make_unique<win32::d3d12_test::device_observer>(device->native());

@@ -39,6 +39,8 @@ protected:
     // The layer the device is made on: synchronous and at full validation unless a test
     // says otherwise.
     virtual win32::d3d12_test::runtime_options runtime() const;
+    // The upload ring's size; the program's unless a test says otherwise.
+    virtual std::uint64_t ring_size() const { return upload_ring_size; }
 
     // The messages of the layer logged since the last take, which then count as expected.
     std::vector<std::string> take_messages();
@@ -48,7 +50,7 @@ protected:
     win32::ID3D12CommandQueue* queue() const { return device->command_queue(); }
 
     globals registry;
-    constant_buffer_ring_size ring_size{4};
+    constant_buffer_ring_size frames_in_flight{4};
     graphics::testing::log_capture log;
     std::unique_ptr<dx12_device> device;
     std::unique_ptr<win32::d3d12_test::device_observer> observer;
