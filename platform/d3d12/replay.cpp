@@ -146,8 +146,12 @@ void replayer::play(const record_header& header, const std::byte* payload) {
     case command::root_constant_buffer:
     case command::root_table: {
         const auto& record = as<root_argument_record>(payload);
-        m_arguments[record.index] = {record.value, record.heap, false, 0};
-        m_set_arguments |= UINT64{1} << record.index;
+        const UINT64 bit = UINT64{1} << record.index;
+        root_argument& argument = m_arguments[record.index];
+        // The same argument again keeps what was checked of it.
+        if ((m_set_arguments & bit) != 0 && argument.value == record.value && argument.heap == record.heap) return;
+        argument = {record.value, record.heap, false, 0};
+        m_set_arguments |= bit;
         return;
     }
     case command::draw: return draw(as<draw_record>(payload));
