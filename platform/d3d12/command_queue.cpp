@@ -159,6 +159,11 @@ HRESULT command_queue::Signal(ID3D12Fence* target, UINT64 value) {
     return S_OK;
 }
 
+void* command_queue::query_extra(REFIID riid) {
+    if (riid == swap_chain_backend::iid) return static_cast<swap_chain_backend*>(&m_back_buffers);
+    return nullptr;
+}
+
 void command_queue::queue_present(const void* swap_chain, std::function<void()> run) {
     item work;
     work.swap_chain = swap_chain;

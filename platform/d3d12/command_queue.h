@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/d3d12/back_buffer_source.h"
 #include "platform/d3d12/command_list.h"
 #include "platform/d3d12/fence.h"
 #include "platform/d3d12/queue_log.h"
@@ -52,6 +53,7 @@ private:
         std::function<void()> present;
     };
 
+    void* query_extra(REFIID riid) override;
     void enqueue(item work);
     // Runs the front item, if any; false when there was none.
     bool run_one();
@@ -70,6 +72,7 @@ private:
     // One item runs at a time, whichever thread runs it.
     std::mutex m_run;
     std::thread m_thread;
+    back_buffer_source m_back_buffers{*this};
 };
 
 command_queue* as_command_queue(ID3D12CommandQueue* queue);

@@ -4,15 +4,13 @@
 #include "platform/d3d12/device.h"
 #include "platform/d3d12/root_signature.h"
 #include "platform/d3d12/runtime.h"
+#include "platform/dxgi/dxgi_api.h"
 #include "platform/errors.h"
 #include "platform/faults.h"
 
 namespace win32 {
 
 namespace {
-
-// DXGI_ERROR_UNSUPPORTED: the feature level is above what the adapter offers.
-constexpr HRESULT level_unsupported = static_cast<HRESULT>(0x887A0004u);
 
 std::mutex g_runtime_mutex;
 d3d12::runtime_options g_runtime;
@@ -70,7 +68,7 @@ HRESULT D3D12CreateDevice(IUnknown* adapter, D3D_FEATURE_LEVEL minimum_level, RE
     HRESULT result = S_OK;
     if (failed("D3D12CreateDevice", result)) return result;
     const d3d12::runtime_options options = d3d12::current_runtime();
-    if (minimum_level < D3D_FEATURE_LEVEL_11_0 || minimum_level > options.max_level) return level_unsupported;
+    if (minimum_level < D3D_FEATURE_LEVEL_11_0 || minimum_level > options.max_level) return DXGI_ERROR_UNSUPPORTED;
     const d3d12::validation_level level =
         d3d12::debug_layer_enabled() ? d3d12::validation_level::full : options.level;
     auto state = std::make_shared<d3d12::device_state>(level, options.mode, com_ptr<IUnknown>(adapter));
