@@ -5,6 +5,7 @@
 // no backend (headless) the core alone serves every call, and tests feed it events.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/window_types.h"
@@ -86,7 +87,7 @@ public:
     virtual ~window_backend() = default;
 
     // Creates the server's window for the client rectangle, unmapped. False on failure.
-    virtual bool create_window(HWND window, const RECT& client) = 0;
+    virtual bool create_window(HWND window, const RECT& client, const std::wstring& title) = 0;
     virtual void destroy_window(HWND window) = 0;
     // Maps and raises; returns once the server reports the window viewable (true) or the
     // wait ran out (false). Events read meanwhile wait in poll_events.

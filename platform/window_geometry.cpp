@@ -176,44 +176,18 @@ BOOL minimise(HWND window) {
     return was_visible ? TRUE : FALSE;
 }
 
-} // namespace
-
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD) {
-    if (faults::take("AdjustWindowRectEx")) {
-        return FALSE;
-    }
-    if (rect == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    *rect = detail::outer_of(*rect, style);
-    return TRUE;
-}
-
-BOOL GetClientRect(HWND window, RECT* rect) {
-    if (faults::take("GetClientRect")) {
-        return FALSE;
-    }
-    if (rect == nullptr) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (window == k_desktop) {
-        const RECT desktop = detail::primary_monitor_rect();
-        *rect = {0, 0, detail::width_of(desktop), detail::height_of(desktop)};
-        return TRUE;
-    }
+// One flag of a live window's show state; FALSE for any other handle.
+BOOL show_state(HWND window, bool detail::window_record::*flag) {
     std::lock_guard guard(detail::window_lock());
-    const auto record = detail::live_window_or_error(window);
-    if (!record) {
-        return FALSE;
-    }
-    *rect = {0, 0, detail::width_of(record->client), detail::height_of(record->client)};
-    return TRUE;
+    const auto record = detail::live_window(window);
+    return record && (*record).*flag ? TRUE : FALSE;
 }
 
-BOOL GetWindowRect(HWND window, RECT* rect) {
-    if (faults::take("GetWindowRect")) {
+// A rectangle of a live window, or the primary monitor's for the desktop (its client and
+// window rectangles alike, the monitor starting at the origin).
+template <typename Rectangle>
+BOOL read_rect(const char* call, HWND window, RECT* rect, Rectangle of_window) {
+    if (faults::take(call)) {
         return FALSE;
     }
     if (rect == nullptr) {
@@ -229,8 +203,34 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
     if (!record) {
         return FALSE;
     }
-    *rect = detail::outer_of(record->client, record->style);
+    *rect = of_window(*record);
     return TRUE;
+}
+
+} // namespace
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD) {
+    if (faults::take("AdjustWindowRectEx")) {
+        return FALSE;
+    }
+    if (rect == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *rect = detail::outer_of(*rect, style);
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+    return read_rect("GetClientRect", window, rect, [](const detail::window_record& record) {
+        return RECT{0, 0, detail::width_of(record.client), detail::height_of(record.client)};
+    });
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+    return read_rect("GetWindowRect", window, rect, [](const detail::window_record& record) {
+        return detail::outer_of(record.client, record.style);
+    });
 }
 
 BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height,
@@ -305,23 +305,11 @@ BOOL ShowWindow(HWND window, int command) {
     }
 }
 
-BOOL IsWindowVisible(HWND window) {
-    std::lock_guard guard(detail::window_lock());
-    const auto record = detail::live_window(window);
-    return record && record->visible ? TRUE : FALSE;
-}
+BOOL IsWindowVisible(HWND window) { return show_state(window, &detail::window_record::visible); }
 
-BOOL IsIconic(HWND window) {
-    std::lock_guard guard(detail::window_lock());
-    const auto record = detail::live_window(window);
-    return record && record->minimized ? TRUE : FALSE;
-}
+BOOL IsIconic(HWND window) { return show_state(window, &detail::window_record::minimized); }
 
-BOOL IsZoomed(HWND window) {
-    std::lock_guard guard(detail::window_lock());
-    const auto record = detail::live_window(window);
-    return record && record->maximized ? TRUE : FALSE;
-}
+BOOL IsZoomed(HWND window) { return show_state(window, &detail::window_record::maximized); }
 
 HWND GetDesktopWindow() { return k_desktop; }
 

@@ -83,11 +83,14 @@ bool make_server_window(HWND window) {
         return true;
     }
     RECT client;
+    std::wstring title;
     {
         std::lock_guard guard(detail::window_lock());
-        client = detail::live_window(window)->client;
+        const auto record = detail::live_window(window);
+        client = record->client;
+        title = record->title;
     }
-    if (!server->create_window(window, client)) {
+    if (!server->create_window(window, client, title)) {
         return false;
     }
     std::lock_guard guard(detail::window_lock());
@@ -142,6 +145,9 @@ HWND CreateWindowExW(DWORD ex_style, const wchar_t* class_name, const wchar_t* w
         }
         window = new_record(window_class, ex_style, style & ~WS_VISIBLE,
                             {x, y, x + width, y + height});
+        if (window_name != nullptr) {
+            detail::live_window(window)->title = window_name;
+        }
     }
     CREATESTRUCTW create{parameter, instance, menu, parent, height, width, y, x,
                          static_cast<LONG>(style), window_name, class_name, ex_style};
@@ -330,6 +336,17 @@ void server_destroyed(HWND window) {
 }
 
 } // namespace detail
+
+xcb_window_handle x11_window_of(HWND window) {
+    {
+        std::lock_guard guard(detail::window_lock());
+        const auto record = detail::live_window(window);
+        if (!record || !record->has_server_window) {
+            return {};
+        }
+    }
+    return detail::chosen_backend()->native(window);
+}
 
 std::size_t live_window_count() {
     std::lock_guard guard(detail::window_lock());

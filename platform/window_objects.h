@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/window_types.h"
+#include "platform/xcb_window.h"
 
 namespace win32 {
 
@@ -47,6 +48,10 @@ DWORD GetWindowThreadProcessId(HWND window, DWORD* process_id);
 // DISPLAY, or when it cannot be opened, windows are headless anyway.
 void use_headless_windows();
 bool headless_windows();
+
+// The X window of the client area and the connection it lives on, for a Vulkan surface;
+// {nullptr, 0} for a headless or dead window.
+xcb_window_handle x11_window_of(HWND window);
 
 // How many windows are alive, process-wide; for tests.
 std::size_t live_window_count();

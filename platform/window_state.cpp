@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/errors.h"
+#include "platform/threads.h"
 #include "platform/window_constants.h"
 #include "platform/window_objects.h"
 #include "platform/x11_connection.h"
@@ -159,6 +160,22 @@ LRESULT call_procedure(HWND window, UINT message, WPARAM w_param, LPARAM l_param
         procedure = record->window_class->procedure;
     }
     return procedure(window, message, w_param, l_param);
+}
+
+void send_to_thread_windows(UINT message, WPARAM w_param, LPARAM l_param) {
+    std::vector<HWND> windows;
+    {
+        std::lock_guard guard(window_lock());
+        const DWORD thread = GetCurrentThreadId();
+        for (const auto& [handle, record] : state().windows) {
+            if (record->alive && record->thread == thread) {
+                windows.push_back(handle);
+            }
+        }
+    }
+    for (HWND window : windows) {
+        call_procedure(window, message, w_param, l_param);
+    }
 }
 
 } // namespace win32::detail

@@ -35,6 +35,7 @@ struct window_record {
     DWORD style = 0;
     DWORD ex_style = 0;
     LONG_PTR user_data = 0;
+    std::wstring title;
     // The client area on the screen: the stored truth, which may be empty. The window
     // rectangle is derived from it and the frame of the current style.
     RECT client;
@@ -140,6 +141,8 @@ window_backend* chosen_backend();
 // True once the program runs without a backend (chosen, or no display).
 bool headless();
 
+// Calls the procedure of every live window of the calling thread, in creation order.
+void send_to_thread_windows(UINT message, WPARAM w_param, LPARAM l_param);
 // Calls the window's class procedure; 0 for a window that is not live.
 LRESULT call_procedure(HWND window, UINT message, WPARAM w_param, LPARAM l_param);
 

@@ -20,6 +20,7 @@
 #include "engine/core/read_whole_stream.h"
 #include "engine/core/utf8.h"
 #include "tools/archive_entry_names.h"
+#include "tools/output_file.h"
 #include "tools/scrambling_output_stream.h"
 
 namespace vyre::tools {
@@ -168,15 +169,18 @@ std::vector<archive_file> collect_archive_files(const std::wstring& root,
     return files;
 }
 
-void pack_archive(const pack_request& request) {
-    const std::string output = absolute_path(request.output);
-    auto files = collect_archive_files(request.root, request.inputs, request.output);
+pack_summary pack_archive(const pack_request& request) {
+    const std::filesystem::path target = replaceable_output(to_utf8(request.output));
+    const std::string output = absolute_path(from_utf8(target.string()));
+    auto files = collect_archive_files(request.root, request.inputs, from_utf8(output));
+    pack_summary summary{files.size(), 0, request.version, output};
     const std::string temporary = output + ".tmp-" + std::to_string(::getpid());
     try {
         {
             native_file_output_stream out(from_utf8(temporary));
             write_archive(out, request.version, std::move(files));
             out.flush();
+            summary.bytes = out.size();
         }
         std::error_code error;
         std::filesystem::rename(temporary, output, error);
@@ -188,6 +192,7 @@ void pack_archive(const pack_request& request) {
         std::filesystem::remove(temporary, ignored);
         throw;
     }
+    return summary;
 }
 
 } // namespace vyre::tools

@@ -34,9 +34,17 @@ struct pack_request {
     std::wstring output;
 };
 
+struct pack_summary {
+    std::size_t entries = 0;
+    std::uint64_t bytes = 0;
+    std::uint32_t version = 0;
+    std::string output;  // absolute, UTF-8
+};
+
 // Collects and writes the archive to a temporary file beside the output, then renames it
 // over the output, so a failed pack never leaves a partial archive where the engine would
-// mount it.
-void pack_archive(const pack_request& request);
+// mount it. An output that is not a regular file is refused before anything is written
+// (see output_file.h); through a symbolic link the file it points at is replaced.
+pack_summary pack_archive(const pack_request& request);
 
 } // namespace vyre::tools

@@ -233,6 +233,19 @@ TEST_F(window_objects, the_owner_of_a_window_is_this_thread_and_process) {
     EXPECT_EQ(process, 0u);
 }
 
+TEST_F(window_objects, a_broadcast_reaches_this_threads_windows_before_the_observer) {
+    recording_class windows;
+    HWND hidden = windows.create();
+    windows.take();
+    const UINT message = RegisterWindowMessageW(L"VyreWindowsBroadcast");
+    bool observed_after_window = false;
+    set_broadcast_observer([&](const broadcast_message&) { observed_after_window = !windows.take().empty(); });
+    EXPECT_TRUE(SendNotifyMessageW(HWND_BROADCAST, message, 1, 2));
+    set_broadcast_observer({});
+    EXPECT_TRUE(observed_after_window);
+    EXPECT_EQ(DefWindowProcW(hidden, message, 1, 2), 0);
+}
+
 TEST_F(window_objects, headless_mode_may_be_chosen_again) {
     EXPECT_NO_THROW(use_headless_windows());
     EXPECT_TRUE(headless_windows());

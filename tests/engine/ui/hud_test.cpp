@@ -18,6 +18,7 @@
 #include "tests/engine/graphics/support/tools_registry.h"
 #include "tests/engine/ui/frame_recording_device.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/case_name.h"
 #include "tools/dds_assets.h"
 
 namespace vyre::ui {
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(times, hud_slide,
                          ::testing::Values(slide_case{-1, 64}, slide_case{0, 64},
                                            slide_case{1, 32}, slide_case{2, 0},
                                            slide_case{3, 0},
-                                           slide_case{std::nanf(""), 64}));
+                                           slide_case{std::nanf(""), 64}),
+    [](const auto& info) { return vyre::testing::case_name("at", info.param.time); });
 
 struct panel_case {
     int target_width;
@@ -63,7 +65,8 @@ TEST_P(hud_panel_position, is_centred_at_the_bottom_with_halves_rounded_toward_z
 INSTANTIATE_TEST_SUITE_P(widths, hud_panel_position,
                          ::testing::Values(panel_case{640, 640, 0}, panel_case{320, 640, -160},
                                            panel_case{641, 640, 0}, panel_case{640, 641, 0},
-                                           panel_case{640, 576, 32}));
+                                           panel_case{640, 576, 32}),
+    [](const auto& info) { return vyre::testing::case_name("target", info.param.target_width, "texture", info.param.texture_width); });
 
 struct name_case {
     platform target;
@@ -86,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       name_case{platform::directx11_1, false, "DirectX 11.1 ST"},
                       name_case{platform::directx12, false, "DirectX 12"},
                       name_case{platform::plain_glsl, false, "OpenGL ES3"},
-                      name_case{platform::hud_only, false, "Metal"}));
+                      name_case{platform::hud_only, false, "Metal"}),
+    [](const auto& info) { return vyre::testing::case_name(info.param.name); });
 
 TEST(hud_platform_name, any_other_value_is_an_unknown_platform) {
     for (const int value : {6, -1}) {

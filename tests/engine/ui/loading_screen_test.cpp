@@ -18,6 +18,7 @@
 #include "tests/engine/graphics/support/tools_registry.h"
 #include "tests/engine/ui/frame_recording_device.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/case_name.h"
 #include "tools/dds_assets.h"
 
 namespace vyre::ui {
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(times, fade_in_curve,
                          ::testing::Values(fade_case{-0.1f, 0}, fade_case{0, 0},
                                            fade_case{0.1f, 0.30901699f},
                                            fade_case{0.25f, 0.70710678f}, fade_case{0.5f, 1},
-                                           fade_case{1, 1}, fade_case{nan, 0}));
+                                           fade_case{1, 1}, fade_case{nan, 0}),
+    [](const auto& info) { return vyre::testing::case_name("at", info.param.elapsed); });
 
 TEST(fade_curve, falls_the_same_way_when_fading_out) {
     EXPECT_NEAR(fade_curve(0.25f, 0.5f, false), 0.70710678f, 1e-6);
@@ -100,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         layout_case{640, 360, 0.25f, {234, 264.875f, 172, 46.25f},
                     {260.75f, 298.25f, 136.25f, 4}},
         // Wider than the reference: the height decides, the badge stays centred.
-        layout_case{3840, 1440, 1, {1576, 1059.5f, 688, 185}, {1683, 1193, 545, 16}}));
+        layout_case{3840, 1440, 1, {1576, 1059.5f, 688, 185}, {1683, 1193, 545, 16}}),
+    [](const auto& info) { return vyre::testing::case_name(info.param.width, "x", info.param.height); });
 
 TEST(loading_bar, has_one_slice_per_tick_up_to_its_reference_width) {
     EXPECT_EQ(bar_slices(1920), 545);
