@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "engine/graphics/device_context.h"
 #include "engine/graphics/dx12/dx12_device_context.h"
@@ -195,6 +196,54 @@ TEST_F(dx12_device_submission, reset_memory_keeps_the_render_target_views_of_liv
     for (native_view v : {native_view(kept_view), native_view(first), native_view(second)}) device->destroy_view(v);
     device->destroy_texture(kept);
     device->destroy_texture(other);
+}
+
+} // namespace
+} // namespace vyre::graphics::dx12::testing
+
+namespace vyre::graphics::dx12::testing {
+namespace {
+
+class dx12_threaded_queue : public dx12_device_test {
+protected:
+    win32::d3d12_test::runtime_options runtime() const override {
+        win32::d3d12_test::runtime_options options = dx12_device_test::runtime();
+        options.mode = win32::d3d12_test::gpu_mode::threaded;
+        return options;
+    }
+};
+
+TEST_F(dx12_threaded_queue, deferred_contexts_record_on_their_threads_while_the_queue_replays) {
+    constexpr int threads = 3;
+    constexpr int frames = 12;
+    std::vector<std::unique_ptr<device_context>> contexts;
+    for (int t = 0; t < threads; ++t) contexts.push_back(device->create_device_context());
+    const native_texture target = device->create_texture(target_desc(8), nullptr);
+    const native_render_target_view view = device->create_render_target_view(target, nullptr);
+    for (int frame = 0; frame < frames; ++frame) {
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                device_context& context = *contexts[static_cast<std::size_t>(t)];
+                context.begin_command_list();
+                const float colour[4] = {0.0f, 0.5f, 1.0f, 1.0f};
+                if (t == 0) context.clear_render_target_view(view, colour);
+                context.finish_command_list();
+            });
+        }
+        for (std::thread& worker : workers) worker.join();
+        for (auto& context : contexts) context->execute_command_list();
+        device->immediate_context()->begin_command_list();
+        device->immediate_context()->transition_to_common(target);
+        device->immediate_context()->finish_command_list();
+        device->immediate_context()->execute_command_list();
+        device->submit_executed();
+    }
+    device->submit_and_wait();
+    EXPECT_EQ(observer->counters().lists_executed.load(), static_cast<win32::UINT64>(frames * (threads + 2) + 1));
+    contexts.clear();
+    device->destroy_view(view);
+    device->destroy_texture(target);
 }
 
 } // namespace
