@@ -344,6 +344,82 @@ TEST_F(dx12_binding, a_register_without_input_leaves_its_slot_and_the_next_keeps
     device->destroy_shader(shadow);
 }
 
+TEST_F(dx12_binding, a_texture_made_during_a_frame_is_filled_before_the_frame_draws_with_it) {
+    win32::d3d12_test::enable_queue_log(queue(), true);
+    const native_parameter_binding_table table = make_table(1);
+    begin(program);
+    // Made after the frame's list began: its upload and barriers are on the device list.
+    std::vector<std::uint8_t> texels(2 * 2 * 4, 0);
+    texels[0] = 0x5A;
+    const subresource_data data{texels.data(), 8, 16};
+    const native_texture fresh = device->create_texture(texture_of(2, 28, bind_flags::shader_resource), &data);
+    const native_shader_resource_view fresh_view = device->create_shader_resource_view(fresh, nullptr);
+    const auto collection = inputs(windows[0].get(), windows[1].get(), fresh_view);
+    bind(table, *collection, program, 0);
+    device->end_parameter_binding(table);
+    context().bind_program_parameters(table, 0);
+    context().draw_indexed(6, 0, 0);
+    end();
+    bool copied = false;
+    for (const auto& event : win32::d3d12_test::take_queue_log(queue())) {
+        if (event.what == win32::d3d12_test::queue_event::kind::copy_texture) copied = true;
+        if (event.what == win32::d3d12_test::queue_event::kind::draw) {
+            EXPECT_TRUE(copied) << "the draw ran before the upload";
+        }
+    }
+    EXPECT_EQ(read_back(fresh)[0], std::byte{0x5A});
+    device->destroy_view(fresh_view);
+    device->destroy_texture(fresh);
+}
+
+TEST_F(dx12_binding, sampler_tables_are_written_once_per_distinct_set_and_the_heap_is_bounded) {
+    const native_parameter_binding_table table = make_table(1);
+    const auto collection = inputs(windows[0].get(), windows[1].get(), picture_view);
+    for (int i = 0; i < 10; ++i) bind(table, *collection, program, 0);
+    EXPECT_EQ(device->tables().sampler_tables(), 1u);
+    EXPECT_EQ(device->sampler_heap().used(), 3u);
+    // Sampler descriptors outlive a stage: a reset rewinds nothing of them.
+    device->reset_memory();
+    bind(table, *collection, program, 0);
+    EXPECT_EQ(device->sampler_heap().used(), 3u);
+    std::vector<native_sampler> made;
+    const auto fill_heap = [&] {
+        for (std::uint32_t i = 0; i < sampler_heap_size; ++i) {
+            sampler_desc desc;
+            desc.filter = 0x14;
+            desc.min_lod = static_cast<float>(i);
+            desc.max_lod = 1000.0f;
+            made.push_back(device->create_sampler(desc));
+            device->tables().sampler_table({static_cast<const dx12_sampler*>(made.back().pointer), nullptr, nullptr});
+        }
+    };
+    EXPECT_THROW(fill_heap(), dx12_error);
+    for (native_sampler s : made) device->destroy_sampler(s);
+}
+
+TEST_F(dx12_binding, shader_resource_table_starts_pass_16_bits) {
+    const dx12_view& real = *static_cast<const dx12_view*>(picture_view.pointer);
+    std::vector<dx12_view> views(70000 / 3 + 1, real);
+    std::uint32_t last = 0;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        views[i].record.serial = 1000000 + i;
+        last = device->tables().shader_resource_table({&views[i], nullptr, nullptr});
+    }
+    EXPECT_GT(last, 65535u);
+    const native_parameter_binding_table table = make_table(1);
+    const auto collection = inputs(windows[0].get(), windows[1].get(), picture_view);
+    bind(table, *collection, program, 0);
+    device->end_parameter_binding(table);
+    const auto& native_table = *static_cast<const dx12_binding_table*>(table.pointer);
+    EXPECT_GT(native_table.entry(0).shader_resource_start, 65535u);
+    EXPECT_EQ(native_table.shader_resource_table(0).ptr,
+              device->online_heap().gpu(native_table.entry(0).shader_resource_start).ptr);
+    begin(program);
+    context().bind_program_parameters(table, 0);
+    context().draw_indexed(6, 0, 0);
+    end();
+}
+
 TEST_F(dx12_binding, a_table_bound_before_a_stage_change_is_refused) {
     const native_parameter_binding_table table = make_table(1);
     const auto collection = inputs(windows[0].get(), windows[1].get(), picture_view);
