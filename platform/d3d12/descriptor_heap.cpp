@@ -48,17 +48,14 @@ INT64 descriptor_heap::slot_of_offset(UINT64 offset) const {
     return slot < m_desc.NumDescriptors ? static_cast<INT64>(slot) : -1;
 }
 
-decoded_handle decode_cpu_handle(const device_state& state, D3D12_CPU_DESCRIPTOR_HANDLE handle) {
+namespace {
+
+// The slot `offset` names in `heap`, or why it names none.
+decoded_handle decode_in(descriptor_heap* heap, UINT64 offset, const char* kind) {
     decoded_handle decoded;
-    const UINT64 value = handle.ptr;
-    descriptor_heap* heap = state.heap(static_cast<UINT>((value >> 32) & heap_id_mask));
-    if ((value & gpu_handle_tag) != 0 || heap == nullptr) {
-        decoded.problem = "the CPU handle names no live descriptor heap";
-        return decoded;
-    }
-    const INT64 slot = heap->slot_of_offset(value & offset_mask);
+    const INT64 slot = heap->slot_of_offset(offset);
     if (slot < 0) {
-        decoded.problem = "the CPU handle lies outside its heap or between two slots";
+        decoded.problem = kind;
         return decoded;
     }
     decoded.heap = heap;
@@ -66,22 +63,23 @@ decoded_handle decode_cpu_handle(const device_state& state, D3D12_CPU_DESCRIPTOR
     return decoded;
 }
 
-decoded_handle decode_gpu_handle(descriptor_heap* heap, D3D12_GPU_DESCRIPTOR_HANDLE handle) {
-    decoded_handle decoded;
+} // namespace
+
+decoded_handle decode_cpu_handle(const device_state& state, D3D12_CPU_DESCRIPTOR_HANDLE handle) {
     const UINT64 value = handle.ptr;
-    if (heap == nullptr || (value & gpu_handle_tag) == 0 ||
-        ((value >> 32) & heap_id_mask) != heap->id()) {
-        decoded.problem = "the GPU handle does not lie in the descriptor heap set on the list";
-        return decoded;
+    descriptor_heap* heap = state.heap(static_cast<UINT>((value >> 32) & heap_id_mask));
+    if ((value & gpu_handle_tag) != 0 || heap == nullptr) {
+        return {nullptr, 0, "the CPU handle names no live descriptor heap"};
     }
-    const INT64 slot = heap->slot_of_offset(value & offset_mask);
-    if (slot < 0) {
-        decoded.problem = "the GPU handle lies outside its heap or between two slots";
-        return decoded;
+    return decode_in(heap, value & offset_mask, "the CPU handle lies outside its heap or between two slots");
+}
+
+decoded_handle decode_gpu_handle(descriptor_heap* heap, D3D12_GPU_DESCRIPTOR_HANDLE handle) {
+    const UINT64 value = handle.ptr;
+    if (heap == nullptr || (value & gpu_handle_tag) == 0 || ((value >> 32) & heap_id_mask) != heap->id()) {
+        return {nullptr, 0, "the GPU handle does not lie in the descriptor heap set on the list"};
     }
-    decoded.heap = heap;
-    decoded.slot = static_cast<UINT>(slot);
-    return decoded;
+    return decode_in(heap, value & offset_mask, "the GPU handle lies outside its heap or between two slots");
 }
 
 } // namespace win32::d3d12

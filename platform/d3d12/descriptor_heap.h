@@ -12,6 +12,13 @@ namespace win32::d3d12 {
 
 enum class descriptor_kind : UINT { empty, render_target, depth_stencil, shader_resource, sampler };
 
+union descriptor_view {
+    D3D12_RENDER_TARGET_VIEW_DESC render_target;
+    D3D12_DEPTH_STENCIL_VIEW_DESC depth_stencil;
+    D3D12_SHADER_RESOURCE_VIEW_DESC shader_resource;
+    D3D12_SAMPLER_DESC sampler;
+};
+
 // What a descriptor write copied: the view as given (or the default view when none was),
 // with its resolved ranges, and the resource by pointer and id (the id tells whether the
 // resource still lives; descriptors hold no reference, as on hardware).
@@ -27,12 +34,7 @@ struct descriptor {
     UINT slices = 0;
     resource* target = nullptr;
     UINT64 target_id = 0;
-    union {
-        D3D12_RENDER_TARGET_VIEW_DESC render_target;
-        D3D12_DEPTH_STENCIL_VIEW_DESC depth_stencil;
-        D3D12_SHADER_RESOURCE_VIEW_DESC shader_resource;
-        D3D12_SAMPLER_DESC sampler;
-    } view;
+    descriptor_view view;
 };
 
 inline constexpr UINT64 gpu_handle_tag = UINT64{1} << 62;

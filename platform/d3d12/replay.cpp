@@ -195,15 +195,20 @@ void replayer::barrier(const barrier_record& record) {
     ++m_epoch;
 }
 
+void replayer::copy_states(resource& to, resource& from, const char* call) {
+    if (!m_validates) return;
+    if (!use_state(to, D3D12_RESOURCE_STATE_COPY_DEST, true)) {
+        report("COPY_DEST_STATE", std::string(call) + ": the destination is not in COPY_DEST");
+    }
+    if (from.heap_type() != D3D12_HEAP_TYPE_UPLOAD && !use_state(from, D3D12_RESOURCE_STATE_COPY_SOURCE, true)) {
+        report("COPY_SOURCE_STATE", std::string(call) + ": the source is neither an upload buffer nor in COPY_SOURCE");
+    }
+}
+
 void replayer::copy_buffer(const copy_buffer_record& record) {
     resource& to = *record.destination;
     resource& from = *record.source;
-    if (m_validates && !use_state(to, D3D12_RESOURCE_STATE_COPY_DEST, true)) {
-        report("COPY_DEST_STATE", "CopyBufferRegion: the destination is not in COPY_DEST");
-    }
-    if (m_validates && from.heap_type() != D3D12_HEAP_TYPE_UPLOAD && !use_state(from, D3D12_RESOURCE_STATE_COPY_SOURCE, true)) {
-        report("COPY_SOURCE_STATE", "CopyBufferRegion: the source is neither an upload buffer nor in COPY_SOURCE");
-    }
+    copy_states(to, from, "CopyBufferRegion");
     std::memcpy(to.buffer_bytes() + record.destination_offset, from.buffer_bytes() + record.source_offset,
                 record.bytes);
     m_copied += record.bytes;
@@ -213,12 +218,7 @@ void replayer::copy_buffer(const copy_buffer_record& record) {
 void replayer::copy_texture(const copy_texture_record& record) {
     resource& to = *record.destination;
     resource& from = *record.source;
-    if (m_validates && !use_state(to, D3D12_RESOURCE_STATE_COPY_DEST, true)) {
-        report("COPY_DEST_STATE", "CopyTextureRegion: the destination is not in COPY_DEST");
-    }
-    if (m_validates && from.heap_type() != D3D12_HEAP_TYPE_UPLOAD && !use_state(from, D3D12_RESOURCE_STATE_COPY_SOURCE, true)) {
-        report("COPY_SOURCE_STATE", "CopyTextureRegion: the source is neither an upload buffer nor in COPY_SOURCE");
-    }
+    copy_states(to, from, "CopyTextureRegion");
     const D3D12_SUBRESOURCE_FOOTPRINT& footprint = record.footprint.Footprint;
     const dxgi_format_info& info = *find_format_info(footprint.Format);
     const UINT block = info.block_compressed ? 4 : 1;

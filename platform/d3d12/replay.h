@@ -40,6 +40,7 @@ private:
     void touch(resource& target);
 
     void barrier(const barrier_record& record);
+    void copy_states(resource& to, resource& from, const char* call);
     void copy_buffer(const copy_buffer_record& record);
     void copy_texture(const copy_texture_record& record);
     void clear_render_target(const clear_render_target_record& record);

@@ -244,50 +244,59 @@ bool is_known_filter(D3D12_FILTER filter) {
     }
 }
 
-void write_render_target_view(device_state& state, resource* target,
-                              const D3D12_RENDER_TARGET_VIEW_DESC* desc,
-                              D3D12_CPU_DESCRIPTOR_HANDLE destination) {
-    constexpr const char* call = "CreateRenderTargetView";
-    descriptor* slot = destination_slot(state, destination, D3D12_DESCRIPTOR_HEAP_TYPE_RTV, call);
+namespace {
+
+// How one kind of view is written: its heap, names, checks and where the copy goes.
+template <class Desc>
+struct view_writer {
+    D3D12_DESCRIPTOR_HEAP_TYPE heap;
+    descriptor_kind kind;
+    const char* call;
+    const char* refused;
+    const char* (*refusal)(resource*, const Desc*, descriptor&);
+    Desc descriptor_view::*member;
+};
+
+template <class Desc>
+void write_view(device_state& state, const view_writer<Desc>& writer, resource* target, const Desc* desc,
+                D3D12_CPU_DESCRIPTOR_HANDLE destination) {
+    descriptor* slot = destination_slot(state, destination, writer.heap, writer.call);
     if (slot == nullptr) return;
-    if (const char* reason = render_target_refusal(target, desc, *slot)) {
+    if (const char* reason = writer.refusal(target, desc, *slot)) {
         std::memset(static_cast<void*>(slot), 0, sizeof *slot);
-        return refuse(state, "CREATERENDERTARGETVIEW_INVALIDDESC", call, reason);
+        return refuse(state, writer.refused, writer.call, reason);
     }
-    aim(*slot, descriptor_kind::render_target, target, view_format(desc != nullptr ? desc->Format : 0, *target));
+    // A buffer's view names its own format; a texture's may take the resource's.
+    const DXGI_FORMAT given = desc != nullptr ? desc->Format : DXGI_FORMAT_UNKNOWN;
+    aim(*slot, writer.kind, target, target->is_buffer() ? given : view_format(given, *target));
     slot->has_desc = desc != nullptr;
-    if (desc != nullptr) slot->view.render_target = *desc;
+    if (desc != nullptr) slot->view.*writer.member = *desc;
 }
 
-void write_depth_stencil_view(device_state& state, resource* target,
-                              const D3D12_DEPTH_STENCIL_VIEW_DESC* desc,
+} // namespace
+
+void write_render_target_view(device_state& state, resource* target, const D3D12_RENDER_TARGET_VIEW_DESC* desc,
                               D3D12_CPU_DESCRIPTOR_HANDLE destination) {
-    constexpr const char* call = "CreateDepthStencilView";
-    descriptor* slot = destination_slot(state, destination, D3D12_DESCRIPTOR_HEAP_TYPE_DSV, call);
-    if (slot == nullptr) return;
-    if (const char* reason = depth_stencil_refusal(target, desc, *slot)) {
-        std::memset(static_cast<void*>(slot), 0, sizeof *slot);
-        return refuse(state, "CREATEDEPTHSTENCILVIEW_INVALIDDESC", call, reason);
-    }
-    aim(*slot, descriptor_kind::depth_stencil, target, view_format(desc != nullptr ? desc->Format : 0, *target));
-    slot->has_desc = desc != nullptr;
-    if (desc != nullptr) slot->view.depth_stencil = *desc;
+    static constexpr view_writer<D3D12_RENDER_TARGET_VIEW_DESC> writer{
+        D3D12_DESCRIPTOR_HEAP_TYPE_RTV, descriptor_kind::render_target, "CreateRenderTargetView",
+        "CREATERENDERTARGETVIEW_INVALIDDESC", render_target_refusal, &descriptor_view::render_target};
+    write_view(state, writer, target, desc, destination);
 }
 
-void write_shader_resource_view(device_state& state, resource* target,
-                                const D3D12_SHADER_RESOURCE_VIEW_DESC* desc,
+void write_depth_stencil_view(device_state& state, resource* target, const D3D12_DEPTH_STENCIL_VIEW_DESC* desc,
+                              D3D12_CPU_DESCRIPTOR_HANDLE destination) {
+    static constexpr view_writer<D3D12_DEPTH_STENCIL_VIEW_DESC> writer{
+        D3D12_DESCRIPTOR_HEAP_TYPE_DSV, descriptor_kind::depth_stencil, "CreateDepthStencilView",
+        "CREATEDEPTHSTENCILVIEW_INVALIDDESC", depth_stencil_refusal, &descriptor_view::depth_stencil};
+    write_view(state, writer, target, desc, destination);
+}
+
+void write_shader_resource_view(device_state& state, resource* target, const D3D12_SHADER_RESOURCE_VIEW_DESC* desc,
                                 D3D12_CPU_DESCRIPTOR_HANDLE destination) {
-    constexpr const char* call = "CreateShaderResourceView";
-    descriptor* slot = destination_slot(state, destination, D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV, call);
-    if (slot == nullptr) return;
-    if (const char* reason = shader_resource_refusal(target, desc, *slot)) {
-        std::memset(static_cast<void*>(slot), 0, sizeof *slot);
-        return refuse(state, "CREATESHADERRESOURCEVIEW_INVALIDDESC", call, reason);
-    }
-    aim(*slot, descriptor_kind::shader_resource, target,
-        target->is_buffer() ? desc->Format : view_format(desc != nullptr ? desc->Format : 0, *target));
-    slot->has_desc = desc != nullptr;
-    if (desc != nullptr) slot->view.shader_resource = *desc;
+    static constexpr view_writer<D3D12_SHADER_RESOURCE_VIEW_DESC> writer{
+        D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV, descriptor_kind::shader_resource, "CreateShaderResourceView",
+        "CREATESHADERRESOURCEVIEW_INVALIDDESC", shader_resource_refusal, &descriptor_view::shader_resource};
+    write_view(state, writer, target, desc, destination);
 }
 
 void write_sampler(device_state& state, const D3D12_SAMPLER_DESC* desc,

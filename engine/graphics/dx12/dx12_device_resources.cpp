@@ -1,5 +1,6 @@
 // The device's buffers, textures and views, and the uploads that fill them through the ring.
 #include <cstring>
+#include <optional>
 
 #include "engine/core/format.h"
 #include "engine/graphics/dx12/dx12_conversions.h"
@@ -32,6 +33,16 @@ D3D12_RESOURCE_DESC buffer_resource_desc(UINT64 size) {
 
 bool is_block_compressed(DXGI_FORMAT format) {
     return (format >= 70 && format <= 84) || (format >= 94 && format <= 99);
+}
+
+// A render-target or depth-stencil view with its slot, taken from the heap's free list.
+std::unique_ptr<dx12_view> target_view(view_kind kind, dx12_resource* resource, descriptor_heap& heap) {
+    auto view = std::make_unique<dx12_view>();
+    view->kind = kind;
+    view->resource = resource;
+    view->slot = heap.acquire();
+    view->handle = heap.cpu(view->slot);
+    return view;
 }
 
 UINT round_to_block(UINT extent) { return extent < 4 ? 4 : (extent + 3) / 4 * 4; }
@@ -200,34 +211,22 @@ void dx12_device::destroy_texture(native_texture texture) { m_resources.take(tex
 native_render_target_view dx12_device::create_render_target_view(const native_resource& resource,
                                                                  const render_target_view_desc* desc) {
     require_device();
-    auto view = std::make_unique<dx12_view>();
-    view->kind = view_kind::render_target;
-    view->resource = native_of<dx12_resource>(resource);
-    view->slot = m_rtv_descriptor_heap.acquire();
-    view->handle = m_rtv_descriptor_heap.cpu(view->slot);
-    if (desc != nullptr) {
-        const D3D12_RENDER_TARGET_VIEW_DESC native_desc = render_target_view(*desc, view->resource->data->GetDesc());
-        m_native->CreateRenderTargetView(view->resource->data.get(), &native_desc, view->handle);
-    } else {
-        m_native->CreateRenderTargetView(view->resource->data.get(), nullptr, view->handle);
-    }
+    std::unique_ptr<dx12_view> view = target_view(view_kind::render_target, native_of<dx12_resource>(resource),
+                                                  m_rtv_descriptor_heap);
+    std::optional<D3D12_RENDER_TARGET_VIEW_DESC> native_desc;
+    if (desc != nullptr) native_desc = render_target_view(*desc, view->resource->data->GetDesc());
+    m_native->CreateRenderTargetView(view->resource->data.get(), native_desc ? &*native_desc : nullptr, view->handle);
     return {m_views.add(std::move(view))};
 }
 
 native_depth_stencil_view dx12_device::create_depth_stencil_view(const native_resource& resource,
                                                                  const depth_stencil_view_desc* desc) {
     require_device();
-    auto view = std::make_unique<dx12_view>();
-    view->kind = view_kind::depth_stencil;
-    view->resource = native_of<dx12_resource>(resource);
-    view->slot = m_dsv_descriptor_heap.acquire();
-    view->handle = m_dsv_descriptor_heap.cpu(view->slot);
-    if (desc != nullptr) {
-        const D3D12_DEPTH_STENCIL_VIEW_DESC native_desc = depth_stencil_view(*desc, view->resource->data->GetDesc());
-        m_native->CreateDepthStencilView(view->resource->data.get(), &native_desc, view->handle);
-    } else {
-        m_native->CreateDepthStencilView(view->resource->data.get(), nullptr, view->handle);
-    }
+    std::unique_ptr<dx12_view> view = target_view(view_kind::depth_stencil, native_of<dx12_resource>(resource),
+                                                  m_dsv_descriptor_heap);
+    std::optional<D3D12_DEPTH_STENCIL_VIEW_DESC> native_desc;
+    if (desc != nullptr) native_desc = depth_stencil_view(*desc, view->resource->data->GetDesc());
+    m_native->CreateDepthStencilView(view->resource->data.get(), native_desc ? &*native_desc : nullptr, view->handle);
     return {m_views.add(std::move(view))};
 }
 

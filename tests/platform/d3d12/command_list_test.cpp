@@ -7,12 +7,6 @@ namespace {
 
 using command_lists = layer_test;
 
-D3D12_RESOURCE_BARRIER transition(ID3D12Resource* target, D3D12_RESOURCE_STATES before, D3D12_RESOURCE_STATES after) {
-    D3D12_RESOURCE_BARRIER barrier{};
-    barrier.Transition = {target, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, before, after};
-    return barrier;
-}
-
 TEST_F(command_lists, a_list_is_created_open_and_closes_once) {
     const recorder commands = open_list();
     EXPECT_EQ(commands->Close(), S_OK);

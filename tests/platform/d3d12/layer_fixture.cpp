@@ -47,6 +47,12 @@ const D3D12_INPUT_ELEMENT_DESC& position_element() {
     return element;
 }
 
+D3D12_RESOURCE_BARRIER transition(ID3D12Resource* target, D3D12_RESOURCE_STATES before, D3D12_RESOURCE_STATES after) {
+    D3D12_RESOURCE_BARRIER barrier{};
+    barrier.Transition = {target, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, before, after};
+    return barrier;
+}
+
 d3d12_test::runtime_options layer_test::options() const {
     d3d12_test::runtime_options o;
     o.mode = d3d12_test::gpu_mode::synchronous;

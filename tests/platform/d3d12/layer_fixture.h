@@ -63,5 +63,7 @@ protected:
 };
 
 const D3D12_INPUT_ELEMENT_DESC& position_element();
+// A transition of all subresources.
+D3D12_RESOURCE_BARRIER transition(ID3D12Resource* target, D3D12_RESOURCE_STATES before, D3D12_RESOURCE_STATES after);
 
 } // namespace win32::testing

@@ -10,12 +10,6 @@ namespace {
 
 using replay = layer_test;
 
-D3D12_RESOURCE_BARRIER transition(ID3D12Resource* target, D3D12_RESOURCE_STATES before, D3D12_RESOURCE_STATES after) {
-    D3D12_RESOURCE_BARRIER barrier{};
-    barrier.Transition = {target, D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, before, after};
-    return barrier;
-}
-
 TEST_F(replay, copies_move_bytes_when_the_timeline_reaches_them) {
     d3d12_test::set_gpu_mode(queue.get(), d3d12_test::gpu_mode::manual);
     const com_ptr<ID3D12Resource> source = buffer(64, D3D12_HEAP_TYPE_UPLOAD);
@@ -217,8 +211,7 @@ TEST_F(draw_checks, basic_level_findings) {
          "DRAW_DEPTH_STENCIL_FORMAT_MISMATCH"},
         {"a strip into a list pipeline", [](auto* l) { l->IASetPrimitiveTopology(2); }, "DRAW_TOPOLOGY_MISMATCH"},
         {"the render target moved out of RENDER_TARGET", [&](auto* l) {
-             D3D12_RESOURCE_BARRIER barrier{};
-             barrier.Transition = {target.get(), D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, 4, 0x80};
+             const D3D12_RESOURCE_BARRIER barrier = transition(target.get(), 4, 0x80);
              l->ResourceBarrier(1, &barrier);
          }, "DRAW_RENDER_TARGET_STATE"},
     };

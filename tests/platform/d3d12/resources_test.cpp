@@ -217,8 +217,7 @@ TEST_F(resources, every_golden_texture_uploads_and_reads_back_equal) {
         }
         upload->Unmap(0, nullptr);
         const recorder commands = open_list();
-        D3D12_RESOURCE_BARRIER to_copy{};
-        to_copy.Transition = {target.get(), D3D12_RESOURCE_BARRIER_ALL_SUBRESOURCES, 0, 0x400};
+        const D3D12_RESOURCE_BARRIER to_copy = transition(target.get(), 0, 0x400);
         commands->ResourceBarrier(1, &to_copy);
         for (UINT i = 0; i < count; ++i) {
             D3D12_TEXTURE_COPY_LOCATION to{target.get(), D3D12_TEXTURE_COPY_TYPE_SUBRESOURCE_INDEX, {}};

@@ -72,14 +72,6 @@ private:
     std::uint32_t m_offset;
 };
 
-texture_desc texture_of(std::uint32_t size, std::uint32_t format, std::uint32_t bind) {
-    texture_desc desc;
-    desc.width = desc.height = size;
-    desc.depth = desc.mip_levels = desc.array_size = desc.sample_count = 1;
-    desc.format = format;
-    desc.bind_flags = bind;
-    return desc;
-}
 
 class dx12_binding : public dx12_device_test {
 protected:
@@ -87,13 +79,13 @@ protected:
         dx12_device_test::SetUp();
         const std::vector<std::uint8_t> texels(4 * 4 * 4, 128);
         const subresource_data data{texels.data(), 16, 64};
-        picture = device->create_texture(texture_of(4, 28, bind_flags::shader_resource), &data);
+        picture = device->create_texture(texture_of(4, 4, 28, bind_flags::shader_resource), &data);
         picture_view = device->create_shader_resource_view(picture, nullptr);
-        other = device->create_texture(texture_of(4, 28, bind_flags::shader_resource), &data);
+        other = device->create_texture(texture_of(4, 4, 28, bind_flags::shader_resource), &data);
         other_view = device->create_shader_resource_view(other, nullptr);
-        target = device->create_texture(texture_of(16, 28, bind_flags::render_target), nullptr);
+        target = device->create_texture(texture_of(16, 16, 28, bind_flags::render_target), nullptr);
         target_view = device->create_render_target_view(target, nullptr);
-        depth = device->create_texture(texture_of(16, 55, bind_flags::depth_stencil), nullptr);
+        depth = device->create_texture(texture_of(16, 16, 55, bind_flags::depth_stencil), nullptr);
         depth_view = device->create_depth_stencil_view(depth, nullptr);
         constants = device->create_buffer({2048, resource_usage::dynamic, bind_flags::constant_buffer, 0, 0}, nullptr);
         for (std::uint32_t i = 0; i < 8; ++i) windows.push_back(std::make_unique<window>(constants, 256 * i));
@@ -352,7 +344,7 @@ TEST_F(dx12_binding, a_texture_made_during_a_frame_is_filled_before_the_frame_dr
     std::vector<std::uint8_t> texels(2 * 2 * 4, 0);
     texels[0] = 0x5A;
     const subresource_data data{texels.data(), 8, 16};
-    const native_texture fresh = device->create_texture(texture_of(2, 28, bind_flags::shader_resource), &data);
+    const native_texture fresh = device->create_texture(texture_of(2, 2, 28, bind_flags::shader_resource), &data);
     const native_shader_resource_view fresh_view = device->create_shader_resource_view(fresh, nullptr);
     const auto collection = inputs(windows[0].get(), windows[1].get(), fresh_view);
     bind(table, *collection, program, 0);

@@ -16,14 +16,6 @@ namespace {
 using win32::d3d12_test::queue_event;
 using kind = queue_event::kind;
 
-texture_desc target_desc(std::uint32_t size) {
-    texture_desc desc;
-    desc.width = desc.height = size;
-    desc.depth = desc.mip_levels = desc.array_size = desc.sample_count = 1;
-    desc.format = 28;
-    desc.bind_flags = bind_flags::render_target | bind_flags::shader_resource;
-    return desc;
-}
 
 std::vector<queue_event> events_of(const std::vector<queue_event>& log, kind wanted) {
     std::vector<queue_event> found;
@@ -36,7 +28,7 @@ std::vector<queue_event> events_of(const std::vector<queue_event>& log, kind wan
 TEST(dx12_device_creation, slots_that_need_the_device_throw_before_initialize) {
     dx12_device device(nullptr);
     EXPECT_THROW(device.create_buffer({64, resource_usage::default_usage, 0, 0, 0}, nullptr), dx12_error);
-    EXPECT_THROW(device.create_texture(target_desc(4), nullptr), dx12_error);
+    EXPECT_THROW(device.create_texture(texture_of(4, 4, 28, bind_flags::render_target | bind_flags::shader_resource), nullptr), dx12_error);
     EXPECT_THROW(device.create_device_context(), dx12_error);
     EXPECT_THROW(device.submit_executed(), dx12_error);
     EXPECT_THROW(device.reset_memory(), dx12_error);
@@ -171,7 +163,7 @@ TEST_F(dx12_small_ring, data_larger_than_the_ring_goes_through_a_buffer_of_its_o
     // The texture's footprints need more than the ring too.
     std::vector<std::uint8_t> texels(256 * 256 * 4, 7);
     const subresource_data level{texels.data(), 1024, 0};
-    texture_desc desc = target_desc(256);
+    texture_desc desc = texture_of(256, 256, 28, bind_flags::render_target | bind_flags::shader_resource);
     desc.bind_flags = bind_flags::shader_resource;
     const native_texture texture = device->create_texture(desc, &level);
     device->submit_and_wait();
@@ -185,10 +177,10 @@ TEST_F(dx12_small_ring, data_larger_than_the_ring_goes_through_a_buffer_of_its_o
 }
 
 TEST_F(dx12_device_submission, reset_memory_keeps_the_render_target_views_of_live_targets) {
-    const native_texture kept = device->create_texture(target_desc(8), nullptr);
+    const native_texture kept = device->create_texture(texture_of(8, 8, 28, bind_flags::render_target | bind_flags::shader_resource), nullptr);
     const native_render_target_view kept_view = device->create_render_target_view(kept, nullptr);
     device->reset_memory();
-    const native_texture other = device->create_texture(target_desc(16), nullptr);
+    const native_texture other = device->create_texture(texture_of(16, 16, 28, bind_flags::render_target | bind_flags::shader_resource), nullptr);
     const native_render_target_view first = device->create_render_target_view(other, nullptr);
     const native_render_target_view second = device->create_render_target_view(other, nullptr);
     const auto& view = *static_cast<const dx12_view*>(kept_view.pointer);
@@ -218,7 +210,7 @@ TEST_F(dx12_threaded_queue, deferred_contexts_record_on_their_threads_while_the_
     constexpr int frames = 12;
     std::vector<std::unique_ptr<device_context>> contexts;
     for (int t = 0; t < threads; ++t) contexts.push_back(device->create_device_context());
-    const native_texture target = device->create_texture(target_desc(8), nullptr);
+    const native_texture target = device->create_texture(texture_of(8, 8, 28, bind_flags::render_target | bind_flags::shader_resource), nullptr);
     const native_render_target_view view = device->create_render_target_view(target, nullptr);
     for (int frame = 0; frame < frames; ++frame) {
         std::vector<std::thread> workers;

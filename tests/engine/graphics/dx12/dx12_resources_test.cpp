@@ -13,18 +13,6 @@ namespace {
 
 using dx12_resources = dx12_device_test;
 
-texture_desc texture_of(std::uint32_t width, std::uint32_t height, std::uint32_t format, std::uint32_t mips = 1,
-                        std::uint32_t slices = 1, std::uint32_t bind = bind_flags::shader_resource) {
-    texture_desc desc;
-    desc.width = width;
-    desc.height = height;
-    desc.depth = desc.sample_count = 1;
-    desc.mip_levels = mips;
-    desc.array_size = slices;
-    desc.format = format;
-    desc.bind_flags = bind;
-    return desc;
-}
 
 std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed) {
     std::vector<std::uint8_t> bytes(size);
@@ -112,11 +100,11 @@ TEST_F(dx12_resources, every_mip_and_slice_is_uploaded) {
         const char* what;
         texture_desc desc;
     } cases[] = {
-        {"RGBA8 256x256, 9 mips", texture_of(256, 256, 28, 9)},
-        {"BC1 8x8, 4 mips", texture_of(8, 8, 71, 4)},
-        {"RGBA8 100x60", texture_of(100, 60, 28)},
-        {"RGBA8 64x64, 6 mips x 3 slices", texture_of(64, 64, 28, 6, 3)},
-        {"BC3 4x4", texture_of(4, 4, 77)},
+        {"RGBA8 256x256, 9 mips", texture_of(256, 256, 28, bind_flags::shader_resource, 9, 1)},
+        {"BC1 8x8, 4 mips", texture_of(8, 8, 71, bind_flags::shader_resource, 4, 1)},
+        {"RGBA8 100x60", texture_of(100, 60, 28, bind_flags::shader_resource)},
+        {"RGBA8 64x64, 6 mips x 3 slices", texture_of(64, 64, 28, bind_flags::shader_resource, 6, 3)},
+        {"BC3 4x4", texture_of(4, 4, 77, bind_flags::shader_resource)},
     };
     for (const auto& c : cases) {
         const std::uint32_t count = c.desc.mip_levels * c.desc.array_size;
@@ -146,7 +134,7 @@ TEST_F(dx12_resources, a_padded_row_pitch_is_honoured) {
         for (int b = 0; b < 8; ++b) padded[r * 12 + b] = static_cast<std::uint8_t>(r * 8 + b);
     }
     const subresource_data initial{padded.data(), 12, 24};
-    const native_texture texture = device->create_texture(texture_of(2, 2, 28), &initial);
+    const native_texture texture = device->create_texture(texture_of(2, 2, 28, bind_flags::shader_resource), &initial);
     device->submit_and_wait();
     std::vector<std::uint8_t> expected(16);
     std::iota(expected.begin(), expected.end(), std::uint8_t{0});
@@ -155,8 +143,8 @@ TEST_F(dx12_resources, a_padded_row_pitch_is_honoured) {
 }
 
 TEST_F(dx12_resources, targets_take_their_clear_values_and_states) {
-    const native_texture colour = device->create_texture(texture_of(8, 8, 28, 1, 1, bind_flags::render_target), nullptr);
-    const native_texture depth = device->create_texture(texture_of(8, 8, 53, 1, 1, bind_flags::depth_stencil), nullptr);
+    const native_texture colour = device->create_texture(texture_of(8, 8, 28, bind_flags::render_target), nullptr);
+    const native_texture depth = device->create_texture(texture_of(8, 8, 53, bind_flags::depth_stencil), nullptr);
     EXPECT_EQ(record_of(colour).data->GetDesc().Flags, win32::D3D12_RESOURCE_FLAG_ALLOW_RENDER_TARGET);
     EXPECT_EQ(record_of(colour).current_usage, win32::D3D12_RESOURCE_STATE_COMMON);
     EXPECT_EQ(record_of(depth).data->GetDesc().Flags,
@@ -166,7 +154,7 @@ TEST_F(dx12_resources, targets_take_their_clear_values_and_states) {
 }
 
 TEST_F(dx12_resources, the_render_target_heap_is_bounded_and_reuses_freed_slots) {
-    const native_texture target = device->create_texture(texture_of(4, 4, 28, 1, 1, bind_flags::render_target), nullptr);
+    const native_texture target = device->create_texture(texture_of(4, 4, 28, bind_flags::render_target), nullptr);
     for (int i = 0; i < 100; ++i) device->destroy_view(device->create_render_target_view(target, nullptr));
     std::vector<native_render_target_view> views;
     for (std::uint32_t i = 0; i < render_target_heap_size; ++i) views.push_back(device->create_render_target_view(target, nullptr));
@@ -176,7 +164,7 @@ TEST_F(dx12_resources, the_render_target_heap_is_bounded_and_reuses_freed_slots)
 }
 
 TEST_F(dx12_resources, a_shader_resource_view_writes_no_descriptor_until_bound) {
-    const native_texture texture = device->create_texture(texture_of(4, 4, 28), nullptr);
+    const native_texture texture = device->create_texture(texture_of(4, 4, 28, bind_flags::shader_resource), nullptr);
     const win32::UINT64 writes = observer->counters().descriptor_writes.load();
     const native_shader_resource_view view = device->create_shader_resource_view(texture, nullptr);
     EXPECT_EQ(observer->counters().descriptor_writes.load(), writes);

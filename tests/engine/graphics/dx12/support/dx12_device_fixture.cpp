@@ -7,6 +7,19 @@
 
 namespace vyre::graphics::dx12::testing {
 
+texture_desc texture_of(std::uint32_t width, std::uint32_t height, std::uint32_t format, std::uint32_t bind,
+                        std::uint32_t mips, std::uint32_t slices) {
+    texture_desc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.depth = desc.sample_count = 1;
+    desc.mip_levels = mips;
+    desc.array_size = slices;
+    desc.format = format;
+    desc.bind_flags = bind;
+    return desc;
+}
+
 std::vector<std::byte> read_back(native_resource resource, std::uint32_t subresource) {
     return win32::d3d12_test::subresource_bytes(record_of(resource).data.get(), subresource);
 }

@@ -25,6 +25,10 @@ dx12_resource& record_of(Handle handle) {
     return *static_cast<dx12_resource*>(handle.pointer);
 }
 
+// A 2D texture description: one sample, default usage.
+texture_desc texture_of(std::uint32_t width, std::uint32_t height, std::uint32_t format, std::uint32_t bind,
+                        std::uint32_t mips = 1, std::uint32_t slices = 1);
+
 // The bytes of one subresource, pending clears applied.
 std::vector<std::byte> read_back(native_resource resource, std::uint32_t subresource = 0);
 
