@@ -32,22 +32,6 @@ command_chunk* command_allocator::take_chunk() {
     return chunk;
 }
 
-std::byte* command_allocator::append(recording& into, command code, std::size_t bytes) {
-    const std::size_t size = (sizeof(record_header) + bytes + 7) & ~std::size_t{7};
-    if (into.chunks.empty() || into.chunks.back()->used + size > command_chunk_bytes) {
-        into.chunks.push_back(take_chunk());
-    }
-    command_chunk& chunk = *into.chunks.back();
-    auto* header = reinterpret_cast<record_header*>(chunk.bytes + chunk.used);
-    header->code = code;
-    header->size = static_cast<std::uint16_t>(size);
-    header->index = into.commands;
-    std::byte* payload = chunk.bytes + chunk.used + sizeof(record_header);
-    chunk.used += size;
-    ++into.commands;
-    return payload;
-}
-
 void command_allocator::keep(IUnknown* object) {
     if (object == nullptr || object == m_last_kept) return;
     m_last_kept = object;

@@ -47,8 +47,19 @@ public:
     void close() { m_open = false; }
     bool is_open() const { return m_open; }
     // Room for a payload of `bytes` after its header, in the recording's last chunk or a
-    // fresh one; `bytes` is at most a chunk.
-    std::byte* append(recording& into, command code, std::size_t bytes);
+    // fresh one; `bytes` is at most a chunk. Inline: every recorded call comes here.
+    std::byte* append(recording& into, command code, std::size_t bytes) {
+        const std::size_t size = (sizeof(record_header) + bytes + 7) & ~std::size_t{7};
+        if (into.chunks.empty() || into.chunks.back()->used + size > command_chunk_bytes) {
+            into.chunks.push_back(take_chunk());
+        }
+        command_chunk& chunk = *into.chunks.back();
+        std::byte* at = chunk.bytes + chunk.used;
+        *reinterpret_cast<record_header*>(at) = {code, static_cast<std::uint16_t>(size), into.commands};
+        chunk.used += size;
+        ++into.commands;
+        return at + sizeof(record_header);
+    }
     // A reference held until Reset: objects a recorded call names by pointer.
     void keep(IUnknown* object);
 

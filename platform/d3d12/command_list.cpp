@@ -80,6 +80,7 @@ HRESULT command_list::open(ID3D12CommandAllocator* allocator) {
 
 void command_list::reset_bindings() {
     m_root = nullptr;
+    m_root_count = 0;
     m_resource_heap = m_sampler_heap = nullptr;
 }
 
@@ -103,8 +104,7 @@ HRESULT command_list::Reset(ID3D12CommandAllocator* allocator, ID3D12PipelineSta
     return opened;
 }
 
-bool command_list::recording_open(const char* call) {
-    if (!m_closed) return true;
+bool command_list::report_closed(const char* call) {
     state().sink().error("COMMAND_LIST_CLOSED", std::string(call) + ": the command list is closed");
     return false;
 }
@@ -114,8 +114,7 @@ void command_list::mark(const char* id, const std::string& text) {
     state().sink().error(id, "command list " + std::to_string(m_id) + ", " + text);
 }
 
-void command_list::log_call(const char* call, INT64 index) {
-    if (!state().call_log()) return;
+void command_list::write_call_log(const char* call, INT64 index) {
     m_call_log.push_back(index < 0 ? std::string(call) : std::string(call) + "(" + std::to_string(index) + ")");
 }
 
@@ -301,30 +300,32 @@ void command_list::SetGraphicsRootSignature(ID3D12RootSignature* signature) {
     log_call("SetGraphicsRootSignature");
     m_allocator->keep(signature);
     m_root = signature != nullptr ? as_root_signature(signature) : nullptr;
+    m_root_count = 0;
+    if (m_root != nullptr) {
+        for (const root_parameter& parameter : m_root->layout().parameters) {
+            m_root_types[m_root_count++] = static_cast<std::uint8_t>(parameter.type);
+        }
+    }
     *append<root_signature*>(command::set_root_signature) = m_root;
 }
 
-const root_parameter* command_list::root_parameter_at(UINT index, D3D12_ROOT_PARAMETER_TYPE type,
-                                                      const char* call) {
+bool command_list::root_parameter_is(UINT index, D3D12_ROOT_PARAMETER_TYPE type, const char* call) {
+    if (index < m_root_count && m_root_types[index] == type) return true;
     if (m_root == nullptr) {
         mark("SETROOT_NO_ROOT_SIGNATURE", std::string(call) + ": no root signature is set");
-        return nullptr;
-    }
-    const std::vector<root_parameter>& parameters = m_root->layout().parameters;
-    if (index >= parameters.size() || parameters[index].type != type) {
+    } else {
         mark("SETROOT_INVALID_PARAMETER", std::string(call) + ": root parameter " + std::to_string(index) +
                                               " is not of the kind this call sets");
-        return nullptr;
     }
-    return &parameters[index];
+    return false;
 }
 
 void command_list::SetGraphicsRootDescriptorTable(UINT index, D3D12_GPU_DESCRIPTOR_HANDLE base) {
     constexpr const char* call = "SetGraphicsRootDescriptorTable";
     if (!recording_open(call)) return;
     log_call(call, index);
-    const root_parameter* parameter = root_parameter_at(index, D3D12_ROOT_PARAMETER_TYPE_DESCRIPTOR_TABLE, call);
-    if (parameter == nullptr) return;
+    if (!root_parameter_is(index, D3D12_ROOT_PARAMETER_TYPE_DESCRIPTOR_TABLE, call)) return;
+    const root_parameter* parameter = &m_root->layout().parameters[index];
     const bool samplers = parameter->ranges.front().type == D3D12_DESCRIPTOR_RANGE_TYPE_SAMPLER;
     descriptor_heap* heap = samplers ? m_sampler_heap : m_resource_heap;
     const decoded_handle decoded = decode_gpu_handle(heap, base);
@@ -339,7 +340,7 @@ void command_list::SetGraphicsRootConstantBufferView(UINT index, D3D12_GPU_VIRTU
     constexpr const char* call = "SetGraphicsRootConstantBufferView";
     if (!recording_open(call)) return;
     log_call(call, index);
-    if (root_parameter_at(index, D3D12_ROOT_PARAMETER_TYPE_CBV, call) == nullptr) return;
+    if (!root_parameter_is(index, D3D12_ROOT_PARAMETER_TYPE_CBV, call)) return;
     *append<root_argument_record>(command::root_constant_buffer) = {index, address, nullptr};
 }
 

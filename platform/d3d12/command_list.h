@@ -3,6 +3,8 @@
 // arguments as the runtime does. A call in error is reported and marks the list, whose
 // Close then fails with E_INVALIDARG; execution-time checks belong to the queue's replay.
 // One thread records into a list at a time; nothing here takes a lock.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,13 +69,19 @@ private:
         return reinterpret_cast<Record*>(m_allocator->append(*m_recording, code, sizeof(Record)));
     }
     // False after a message when the list is closed.
-    bool recording_open(const char* call);
+    bool recording_open(const char* call) { return !m_closed || report_closed(call); }
+    bool report_closed(const char* call);
     void mark(const char* id, const std::string& text);
-    void log_call(const char* call, INT64 index = -1);
+    void log_call(const char* call, INT64 index = -1) {
+        if (state().call_log()) write_call_log(call, index);
+    }
+    void write_call_log(const char* call, INT64 index);
     void reset_bindings();
     bool read_view(D3D12_CPU_DESCRIPTOR_HANDLE handle, descriptor_kind kind, const char* call,
                    bound_view& view);
-    const root_parameter* root_parameter_at(UINT index, D3D12_ROOT_PARAMETER_TYPE type, const char* call);
+    // Whether root parameter `index` of the list's root signature is of `type`; marks the
+    // list otherwise.
+    bool root_parameter_is(UINT index, D3D12_ROOT_PARAMETER_TYPE type, const char* call);
     bool check_barrier(const D3D12_RESOURCE_BARRIER& barrier);
 
     UINT64 m_id;
@@ -83,6 +91,9 @@ private:
     bool m_marked = false;
     // What record-time checks need: the root signature and heaps the list has set.
     root_signature* m_root = nullptr;
+    // The root signature's parameter types, copied when it is set: checked on every call.
+    std::array<std::uint8_t, max_root_parameters> m_root_types{};
+    UINT m_root_count = 0;
     descriptor_heap* m_resource_heap = nullptr;
     descriptor_heap* m_sampler_heap = nullptr;
     std::vector<std::string> m_call_log;

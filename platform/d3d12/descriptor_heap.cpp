@@ -22,7 +22,10 @@ UINT descriptor_increment(D3D12_DESCRIPTOR_HEAP_TYPE type) {
 
 descriptor_heap::descriptor_heap(std::shared_ptr<device_state> state,
                                  const D3D12_DESCRIPTOR_HEAP_DESC& desc)
-    : device_child(std::move(state)), m_desc(desc), m_increment(descriptor_increment(desc.Type)) {}
+    : device_child(std::move(state)),
+      m_desc(desc),
+      m_increment(descriptor_increment(desc.Type)),
+      m_reciprocal((UINT64{1} << 32) / m_increment + 1) {}
 
 descriptor_heap::~descriptor_heap() { state().remove_heap(m_id); }
 
@@ -40,12 +43,6 @@ D3D12_CPU_DESCRIPTOR_HANDLE descriptor_heap::GetCPUDescriptorHandleForHeapStart(
 D3D12_GPU_DESCRIPTOR_HANDLE descriptor_heap::GetGPUDescriptorHandleForHeapStart() {
     if (!shader_visible()) return {0};
     return {gpu_handle_tag | (UINT64{m_id} << 32)};
-}
-
-INT64 descriptor_heap::slot_of_offset(UINT64 offset) const {
-    if (offset % m_increment != 0) return -1;
-    const UINT64 slot = offset / m_increment;
-    return slot < m_desc.NumDescriptors ? static_cast<INT64>(slot) : -1;
 }
 
 namespace {

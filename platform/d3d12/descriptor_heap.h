@@ -60,11 +60,20 @@ public:
     descriptor& at(UINT slot) { return m_descriptors.get()[slot]; }
 
     // The slot a handle's offset names, or -1 (misaligned or past the end).
-    INT64 slot_of_offset(UINT64 offset) const;
+    // Inline, without a division: every handle a list is given is decoded here.
+    INT64 slot_of_offset(UINT64 offset) const {
+        // Exact for offsets below 2^26 and increments up to 64; larger offsets lie past the
+        // end of any heap.
+        if (offset >= (UINT64{1} << 26)) return -1;
+        const UINT64 slot = (offset * m_reciprocal) >> 32;
+        if (slot * m_increment != offset || slot >= m_desc.NumDescriptors) return -1;
+        return static_cast<INT64>(slot);
+    }
 
 private:
     D3D12_DESCRIPTOR_HEAP_DESC m_desc;
     UINT m_increment;
+    UINT64 m_reciprocal;
     UINT m_id = 0;
     std::unique_ptr<descriptor, free_deleter> m_descriptors;
 };

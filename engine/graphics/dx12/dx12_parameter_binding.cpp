@@ -79,11 +79,8 @@ void dx12_binding_table::end() {
     }
 }
 
-const binding_entry& dx12_binding_table::entry(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_entries.size()) {
-        VYRE_DX12_FAIL(format_message("Binding index %1% was never bound in this table", index));
-    }
-    return m_entries[static_cast<std::size_t>(index)];
+void dx12_binding_table::unbound(int index) {
+    VYRE_DX12_FAIL(format_message("Binding index %1% was never bound in this table", index));
 }
 
 } // namespace vyre::graphics::dx12

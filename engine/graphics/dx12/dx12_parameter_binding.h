@@ -31,7 +31,11 @@ public:
     // Marks the runs of entries whose b0 advances by the first two entries' stride.
     void end();
 
-    const binding_entry& entry(int index) const;
+    // Throws dx12_error for an index never bound.
+    const binding_entry& entry(int index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= m_entries.size()) unbound(index);
+        return m_entries[static_cast<std::size_t>(index)];
+    }
     bool has_shader_resources() const { return m_shader_resources; }
     win32::ID3D12RootSignature* root_signature() const { return m_root_signature; }
     win32::D3D12_GPU_DESCRIPTOR_HANDLE sampler_table() const { return m_sampler_table; }
@@ -43,6 +47,8 @@ public:
     std::size_t size() const { return m_entries.size(); }
 
 private:
+    [[noreturn]] static void unbound(int index);
+
     std::uint32_t m_capacity;
     std::vector<binding_entry> m_entries;
     win32::ID3D12RootSignature* m_root_signature = nullptr;
