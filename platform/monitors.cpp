@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/errors.h"
+#include "platform/faults.h"
 #include "platform/window_constants.h"
 #include "platform/window_geometry.h"
 #include "platform/window_state.h"
@@ -212,6 +213,7 @@ BOOL EnumDisplayMonitors(HDC context, const RECT* clip, MONITORENUMPROC callback
 }
 
 BOOL EnumDisplaySettingsW(const wchar_t* device_name, DWORD mode, DEVMODEW* settings) {
+    if (faults::take("EnumDisplaySettingsW")) return FALSE;
     if (settings == nullptr || settings->dmSize != sizeof(DEVMODEW)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -21,7 +21,8 @@ BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
 BOOL EnumDisplayMonitors(HDC context, const RECT* clip, MONITORENUMPROC callback, LPARAM data);
 // The present mode of the named monitor (null: the primary) for ENUM_CURRENT_SETTINGS,
 // ENUM_REGISTRY_SETTINGS or mode 0, its only mode. dmSize must be sizeof(DEVMODEW). FALSE
-// for an unknown device or a further mode.
+// for an unknown device or a further mode, or when a test armed
+// faults::fail_next("EnumDisplaySettingsW", code).
 BOOL EnumDisplaySettingsW(const wchar_t* device_name, DWORD mode, DEVMODEW* settings);
 
 struct virtual_monitor {

@@ -6,8 +6,8 @@
 # Tests and benchmarks are left to scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The program, and the tool that writes the texture assets into the run layout.
-targets=(graphics_test dds_make_assets)
+# The program, and the data set it plays (generated into the run layout).
+targets=(graphics_test data_set)
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target "${targets[@]}"
 run_dir=build/default/tessarin/bin/x64

@@ -11,4 +11,9 @@ namespace vyre::tools {
 // something other than a regular file is there (or a link leads to nothing).
 std::filesystem::path replaceable_output(const std::filesystem::path& output);
 
+// A folder a tool fills. Raises any_error naming it, before anything is written, when
+// something other than a folder is there, or when the nearest folder above it that exists
+// is not a folder.
+void check_output_folder(const std::filesystem::path& folder);
+
 } // namespace vyre::tools

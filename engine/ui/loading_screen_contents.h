@@ -62,6 +62,7 @@ public:
               const loading_screen_frame& frame);
 
     const vyre::timer& clock() const { return m_timer; }
+    const loading_screen_description& description() const { return m_description; }
     // Null before the first resize.
     const graphics::tools::static_textured_2d_rectangle_collection* rectangles() const {
         return m_rectangles.get();

@@ -100,7 +100,7 @@ void context::constant_buffers_call(shader_stage_index stage, const char* name, 
                    "4096; the call is dropped");
         return;
     }
-    std::array<constant_binding, constant_slots> bindings{};
+    std::array<constant_binding, constant_slots> bindings;
     for (UINT i = 0; i < count; ++i) {
         auto* bound = buffers != nullptr ? static_cast<buffer*>(buffers[i]) : nullptr;
         if (bound != nullptr && (bound->desc().BindFlags & D3D11_BIND_CONSTANT_BUFFER) == 0) {
@@ -153,7 +153,8 @@ void context::PSSetShaderResources(UINT start, UINT count,
                "PSSetShaderResources: slots out of range; the call is dropped");
         return;
     }
-    std::array<shader_resource_view*, view_slots> list{};
+    // Only the first `count` entries are written and read.
+    std::array<shader_resource_view*, view_slots> list;
     for (UINT i = 0; i < count; ++i) {
         shader_resource_view* view = views != nullptr ? as_shader_resource(views[i]) : nullptr;
         // A resource bound for output cannot be read at once: the runtime binds null.
@@ -201,7 +202,7 @@ void context::PSSetSamplers(UINT start, UINT count, ID3D11SamplerState* const* s
                "PSSetSamplers: slots out of range; the call is dropped");
         return;
     }
-    std::array<sampler_state*, sampler_slots> list{};
+    std::array<sampler_state*, sampler_slots> list;
     for (UINT i = 0; i < count; ++i) {
         list[i] = samplers != nullptr ? static_cast<sampler_state*>(samplers[i]) : nullptr;
     }
@@ -315,9 +316,9 @@ void context::IASetVertexBuffers(UINT start, UINT count, ID3D11Buffer* const* bu
                "IASetVertexBuffers: slots out of range or strides missing; the call is dropped");
         return;
     }
-    std::array<vertex_binding, vertex_slots> list{};
-    for (UINT i = 0; i < count && !unbind; ++i) {
-        auto* bound = static_cast<buffer*>(buffers[i]);
+    std::array<vertex_binding, vertex_slots> list;
+    for (UINT i = 0; i < count; ++i) {
+        auto* bound = unbind ? nullptr : static_cast<buffer*>(buffers[i]);
         if (bound != nullptr && (bound->desc().BindFlags & D3D11_BIND_VERTEX_BUFFER) == 0) {
             report(D3D11_MESSAGE_SEVERITY_ERROR, "DEVICE_IASETVERTEXBUFFERS_INVALIDBUFFER",
                    "IASetVertexBuffers: the buffer is not a vertex buffer; null is bound");

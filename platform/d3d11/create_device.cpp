@@ -75,8 +75,19 @@ HRESULT D3D11CreateDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driver_type, vo
     }
     if (level != nullptr) *level = chosen;
     if (device == nullptr && immediate_context == nullptr) return S_FALSE;
+    com_ptr<IDXGIAdapter> used(adapter);
+    if (!used) {
+        // Without an adapter the runtime takes the first of a factory of its own.
+        com_ptr<IDXGIFactory1> factory;
+        if (const HRESULT result = CreateDXGIFactory1(IID_PPV_ARGS(factory.receive())); FAILED(result)) {
+            return result;
+        }
+        if (const HRESULT result = factory->EnumAdapters(0, used.receive()); FAILED(result)) {
+            return DXGI_ERROR_UNSUPPORTED;
+        }
+    }
     auto created = com_ptr<d3d11::device>::adopt(new d3d11::device(
-        std::make_shared<d3d11::device_state>(runtime, chosen, flags), com_ptr<IDXGIAdapter>(adapter)));
+        std::make_shared<d3d11::device_state>(runtime, chosen, flags), std::move(used)));
     if (immediate_context != nullptr) created->GetImmediateContext(immediate_context);
     if (device != nullptr) *device = created.detach();
     return S_OK;

@@ -11,11 +11,12 @@
 namespace win32::d3d11 {
 
 // A constant-buffer window in 16-byte constants; count 0 is the whole buffer (the form
-// the calls without offsets bind).
+// the calls without offsets bind). Plain, so that the calls' scratch copies cost nothing to
+// declare; value-initialise it for the empty binding.
 struct constant_binding {
-    buffer* bound = nullptr;
-    UINT first = 0;
-    UINT count = 0;
+    buffer* bound;
+    UINT first;
+    UINT count;
 
     bool operator==(const constant_binding&) const = default;
 };
@@ -29,9 +30,9 @@ struct stage_bindings {
 };
 
 struct vertex_binding {
-    buffer* bound = nullptr;
-    UINT stride = 0;
-    UINT offset = 0;
+    buffer* bound;
+    UINT stride;
+    UINT offset;
 
     bool operator==(const vertex_binding&) const = default;
 };

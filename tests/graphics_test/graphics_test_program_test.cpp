@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/engine/ui/child_process.h"
 #include "tests/support/scratch_dir.h"
 
@@ -87,14 +89,32 @@ INSTANTIATE_TEST_SUITE_P(
                            "900 SettingsOK\n" + init_fails + " (setting \"screen_width\")\n"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(graphics_test_program, generated_data_reaches_the_graphics_step) {
-    child_process child(program, {}, run_directory);
+// Settings and feature configuration read and checked, the program stops at the graphics
+// step, which is not built yet.
+void expect_reaches_the_graphics_step(const std::string& directory) {
+    child_process child(program, {}, directory);
     child.send(settings_block(setting_line("screen_width", "640") + setting_line("screen_height", "480") +
                               setting_line("platform", "vulkan")) +
                "singleinit\nexit\n");
     EXPECT_EQ(child.read_all_output(), "1 Ready\n900 SettingsOK\n100 SingleInitBegin\n"
                                        "103 Graphics initialisation is not built yet.\n1000 Bye\n");
     EXPECT_EQ(child.wait(), 0);
+}
+
+TEST(graphics_test_program, generated_data_reaches_the_graphics_step) {
+    expect_reaches_the_graphics_step(run_directory);
+}
+
+// The shared layout's loose folder would hide a native read: here the data root holds
+// nothing but the archive.
+TEST(graphics_test_program, reads_the_generated_configuration_from_the_archive_alone) {
+    const vyre::testing::scratch_dir root;
+    const std::filesystem::path shared = std::filesystem::path(run_directory) / "../..";
+    std::filesystem::create_symlink(std::filesystem::canonical(shared / "tessarin.dat"), root / "tessarin.dat");
+    std::filesystem::create_directories(root / "bin");
+    std::filesystem::copy(run_directory, root / "bin/x64");
+    expect_reaches_the_graphics_step((root / "bin/x64").string());
+    EXPECT_FALSE(std::filesystem::exists(root / "bin/pimberlo"));
 }
 
 TEST(graphics_test_program, emulator_on_generated_data_reports_the_initialisation_failure) {

@@ -206,7 +206,7 @@ TEST_F(hud_frame, texts_start_on_the_panel_with_the_slide) {
     const int offset = std::stoi(arguments.substr(arguments.rfind(' ') + 1));
     float first[2];
     std::memcpy(first, device.buffer_bytes(stream)->data() + offset, sizeof first);
-    const int left = 320 - 576 / 2;
+    const int left = 320 - 640 / 2;  // the panel image is 640 wide
     EXPECT_EQ(first[0], left + 291.0f);
     EXPECT_EQ(first[1], std::floor(296 + 32 + 36.5f + 0.5f) - 17.0f);
 }

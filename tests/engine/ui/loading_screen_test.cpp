@@ -17,6 +17,7 @@
 #include "tests/engine/graphics/support/log_capture.h"
 #include "tests/engine/graphics/support/tools_registry.h"
 #include "tests/engine/ui/frame_recording_device.h"
+#include "tests/engine/ui/project_loading_screen.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/case_name.h"
 #include "tools/dds_assets.h"
@@ -134,18 +135,6 @@ TEST(loading_clear_colour, runs_from_the_fade_colour_to_the_background) {
 
 // ---- contents on the recording device --------------------------------------------------
 
-loading_screen_description project_screen(int ticks) {
-    loading_screen_description d;
-    d.image_path = "images/loading/screen.vyreasset";
-    d.badge_path = "images/loading/badge.vyreasset";
-    d.progress_bar_path = "images/loading/bar.vyreasset";
-    d.progress_bar_tick_count = ticks;
-    d.background_color = 0xFF000000;
-    d.fade_in = {0xFF204060, 0.5f, 0.5f, 0.25f};
-    d.fade_out = {0xFF000000, 0.5f, 0.5f, 0.0f};
-    return d;
-}
-
 class contents_frame : public ::testing::Test {
 protected:
     contents_frame() { tools::write_project_texture_assets(data.path()); }
@@ -153,7 +142,7 @@ protected:
     std::unique_ptr<loading_screen_contents> make(platform target, int ticks = 100) {
         services.value = target;
         auto contents =
-            std::make_unique<loading_screen_contents>(device, services.registry, project_screen(ticks));
+            std::make_unique<loading_screen_contents>(device, services.registry, testing::project_loading_screen(ticks));
         const int size[2] = {640, 360};
         contents->resize({0, 0, 640, 360, 0, 1}, size);
         device.context().log.clear();
@@ -264,7 +253,7 @@ TEST_F(contents_frame, holds_the_timer_resolution_while_alive_and_logs_its_ticks
 
 TEST_F(contents_frame, without_a_resize_clears_and_closes_the_frame_only) {
     services.value = platform::vulkan;
-    loading_screen_contents contents(device, services.registry, project_screen(100));
+    loading_screen_contents contents(device, services.registry, testing::project_loading_screen(100));
     contents.draw(device.context(), target, {1.0f, 1.0f, 0, 0xFF000000});
     EXPECT_TRUE(device.context().log.named("draw").empty());
     EXPECT_EQ(device.context().log.named("execute_command_list").size(), 1u);

@@ -5,34 +5,11 @@
 #include <fstream>
 #include <string>
 
-#include "engine/graphics/tools/glyph_table_layout.h"
 #include "tools/dds_writer.h"
 
 namespace vyre::graphics::testing {
 
-namespace layout = tools::glyph_table_layout;
-
 namespace {
-
-template <typename T>
-void put(std::vector<std::byte>& out, std::size_t offset, T value) {
-    const auto bits = static_cast<std::uint64_t>(value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-        out[offset + i] = static_cast<std::byte>((bits >> (8 * i)) & 0xFF);
-    }
-}
-
-void put_record(std::vector<std::byte>& out, std::size_t at, const tools::glyph& g) {
-    put(out, at + layout::record_code, g.code);
-    put(out, at + layout::record_x, g.x);
-    put(out, at + layout::record_y, g.y);
-    put(out, at + layout::record_width, g.width);
-    put(out, at + layout::record_height, g.height);
-    put(out, at + layout::record_left, g.left);
-    put(out, at + layout::record_top, g.top);
-    put(out, at + layout::record_advance, g.advance);
-    put(out, at + layout::record_reserved, std::uint16_t{0});
-}
 
 tools::glyph blank(std::uint32_t code, std::int16_t advance) {
     tools::glyph g;
@@ -64,23 +41,6 @@ void write_text(const std::filesystem::path& path, const std::string& text) {
 }
 
 } // namespace
-
-std::vector<std::byte> encode_glyph_table(const tools::glyph_table& table) {
-    std::vector<std::byte> out(layout::header_size + table.glyphs.size() * layout::record_size);
-    std::memcpy(out.data(), layout::magic, sizeof layout::magic);
-    put(out, layout::header_version, layout::version);
-    put(out, layout::header_pixel_size, table.pixel_size);
-    put(out, layout::header_line_height, table.line_height);
-    put(out, layout::header_ascender, table.ascender);
-    put(out, layout::header_descender, table.descender);
-    put(out, layout::header_atlas_width, table.atlas_width);
-    put(out, layout::header_atlas_height, table.atlas_height);
-    put(out, layout::header_glyph_count, static_cast<std::uint32_t>(table.glyphs.size()));
-    for (std::size_t i = 0; i < table.glyphs.size(); ++i) {
-        put_record(out, layout::header_size + i * layout::record_size, table.glyphs[i]);
-    }
-    return out;
-}
 
 tools::glyph_table three_glyph_table() {
     tools::glyph_table table = lato_like_metrics();

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "engine/graphics/tools/glyph_table.h"
+#include "tools/glyph_table_writer.h"
 
 namespace vyre::graphics::testing {
 
 // The table's bytes, header and records in its order.
-std::vector<std::byte> encode_glyph_table(const tools::glyph_table& table);
+using vyre::tools::encode_glyph_table;
 
 // ' ' (blank, advance 5), '1' (left 1, top 14, 10 x 14, advance 12) and '?' (left 1,
 // top 14, 8 x 14, advance 10) in a 32 x 16 atlas.

@@ -10,7 +10,7 @@
 #include "engine/graphics/tools/static_textured_2d_rectangle_collection.h"
 #include "engine/graphics/tools/textured_rectangle_renderer.h"
 #include "tests/engine/graphics/support/tools_registry.h"
-#include "tests/engine/graphics/vulkan/draw_test_scene.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_draw_scene.h"
 #include "tests/engine/graphics/vulkan/support/vulkan_device_fixture.h"
 
 namespace vyre::graphics::vulkan {
@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         device_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        scene = std::make_unique<testing::draw_scene>(*device);
+        scene = testing::make_draw_scene(*device);
         services = std::make_unique<graphics::testing::tools_registry>(*device, platform::vulkan, 3);
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include "engine/ui/loading_screen_contents.h"
 #include "tests/engine/graphics/support/tools_registry.h"
 #include "tests/engine/graphics/vulkan/support/vulkan_device_fixture.h"
+#include "tests/engine/ui/project_loading_screen.h"
 #include "tests/engine/ui/vulkan/readback_colours.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/dds_assets.h"
@@ -63,13 +64,8 @@ protected:
 };
 
 TEST_F(loading_screen_draw_test, a_full_frame_shows_image_badge_and_a_half_filled_bar) {
-    loading_screen_description description;
-    description.image_path = "images/loading/screen.vyreasset";
-    description.badge_path = "images/loading/badge.vyreasset";
-    description.progress_bar_path = "images/loading/bar.vyreasset";
-    description.progress_bar_tick_count = 100;
-    description.background_color = 0xFF000000;
-    loading_screen_contents contents(*device, services->registry, description);
+    loading_screen_contents contents(*device, services->registry,
+                                     testing::project_loading_screen(100));
     const int size[2] = {width, height};
     contents.resize({0, 0, width, height, 0, 1}, size);
     const std::vector<std::uint8_t> pixels = draw_frame(contents, {1.0f, 1.0f, 50, 0xFF000000});

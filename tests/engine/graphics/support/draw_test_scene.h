@@ -1,7 +1,8 @@
 #pragma once
 // What the drawing tests build through the engine's device interface alone: a small
 // texture, colour targets, programs with their collections, and the recording of one pass.
-// Test-only.
+// Each back-end supplies the shader texts, and says whether its collections carry
+// Vulkan's descriptor-set kind words. Test-only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,16 +17,17 @@
 #include "engine/graphics/sampler.h"
 #include "engine/graphics/shader_input_source_collection.h"
 
-namespace vyre::graphics::vulkan::testing {
+namespace vyre::graphics::testing {
 
-// Full-screen triangle from vertex ids, entry "VS".
-extern const char* const fullscreen_vs;
-// Samples set 0, binding 0 at level 0; entry "PS".
-extern const char* const sampling_ps;
-// A unit quad placed by set 1's rectangle, entry "VS"; the fragment samples set 2 and
-// multiplies by set 1's tint, entry "PS".
-extern const char* const geometry_vs;
-extern const char* const geometry_ps;
+// The four programs' texts, entries "VS" and "PS": a full-screen triangle from vertex ids;
+// a pixel stage sampling texture 0 at level 0; a unit quad placed by constant buffer 0's
+// rectangle, whose pixel stage samples texture 0 and multiplies by the buffer's tint.
+struct draw_scene_texts {
+    const char* fullscreen_vs;
+    const char* sampling_ps;
+    const char* geometry_vs;
+    const char* geometry_ps;
+};
 
 // 2 × 2 texels: red, green / blue, white.
 std::vector<std::uint8_t> four_colour_texels();
@@ -40,11 +42,13 @@ struct geometry_constants {
 
 class draw_scene {
 public:
-    explicit draw_scene(device& owner);
+    // `binding_kinds`: the collections name Vulkan's descriptor sets.
+    draw_scene(device& owner, const draw_scene_texts& texts, bool binding_kinds);
     ~draw_scene();
 
     // A render target that can also be sampled, in the back-buffer format.
     native_texture make_target(std::uint32_t width, std::uint32_t height);
+    // `set` is the descriptor set the kind word names, where the back-end reads them.
     std::unique_ptr<shader_input_source_collection> texture_inputs(native_shader_resource_view view,
                                                                    std::uint32_t set) const;
     std::unique_ptr<shader_input_source_collection> geometry_inputs(const constant_buffer& constants,
@@ -76,6 +80,9 @@ public:
 
     native_render_target_view target_view(native_texture target);
     native_shader_resource_view sampled_view(native_texture target);
+
+private:
+    bool m_binding_kinds;
 };
 
 } // namespace vyre::graphics::vulkan::testing

@@ -1,42 +1,9 @@
-#include "tests/engine/graphics/vulkan/draw_test_scene.h"
+#include "tests/engine/graphics/support/draw_test_scene.h"
 
 #include "engine/graphics/feature_level.h"
 #include "engine/graphics/resource_factory.h"
 
-namespace vyre::graphics::vulkan::testing {
-
-const char* const fullscreen_vs =
-    "layout(location = 0) out vec2 texcoord;\n"
-    "void main()\n"
-    "{\n"
-    "    gl_Position = vec4(4.0 * float(gl_VertexIndex & 1) - 1.0,\n"
-    "                       -1.0 + 2.0 * float(gl_VertexIndex & 2), 0.0, 1.0);\n"
-    "    texcoord = vec2(2.0 * float(gl_VertexIndex & 1), float(gl_VertexIndex & 2));\n"
-    "}\n";
-
-const char* const sampling_ps =
-    "layout(location = 0) in vec2 texcoord;\n"
-    "layout(location = 0) out vec4 colour;\n"
-    "layout(set = 0, binding = 0) uniform sampler2D InputTexture;\n"
-    "void main() { colour = textureLod(InputTexture, texcoord, 0.0); }\n";
-
-const char* const geometry_vs =
-    "layout(location = 0) in vec2 position;\n"
-    "layout(location = 1) in vec2 uv;\n"
-    "layout(location = 0) out vec2 texcoord;\n"
-    "layout(set = 1, binding = 0) uniform GeometryConstants { vec4 rect; vec4 tint; } geometry;\n"
-    "void main()\n"
-    "{\n"
-    "    gl_Position = vec4(geometry.rect.xy + position * geometry.rect.zw, 0.0, 1.0);\n"
-    "    texcoord = uv;\n"
-    "}\n";
-
-const char* const geometry_ps =
-    "layout(location = 0) in vec2 texcoord;\n"
-    "layout(location = 0) out vec4 colour;\n"
-    "layout(set = 1, binding = 0) uniform GeometryConstants { vec4 rect; vec4 tint; } geometry;\n"
-    "layout(set = 2, binding = 0) uniform sampler2D Texture;\n"
-    "void main() { colour = textureLod(Texture, texcoord, 0.0) * geometry.tint; }\n";
+namespace vyre::graphics::testing {
 
 std::vector<std::uint8_t> four_colour_texels() {
     return {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
@@ -65,17 +32,18 @@ texture_desc texture_desc_of(std::uint32_t width, std::uint32_t height, std::uin
 
 } // namespace
 
-draw_scene::draw_scene(device& device_owner) : owner(device_owner) {
+draw_scene::draw_scene(device& device_owner, const draw_scene_texts& texts, bool binding_kinds)
+    : owner(device_owner), m_binding_kinds(binding_kinds) {
     registry.set(&ring_size);
     const std::vector<std::uint8_t> texels = four_colour_texels();
     const subresource_data data{texels.data(), 8, 16};
     texture = owner.create_texture(texture_desc_of(2, 2, 28, bind_flags::shader_resource), &data);
     texture_view = owner.create_shader_resource_view(texture, nullptr);
     clamp_sampler = owner.resource_factory()->default_sampler();
-    fullscreen_vertex = owner.create_vertex_shader(fullscreen_vs, "VS", "", {});
-    sampling_pixel = owner.create_pixel_shader(sampling_ps, "PS", "", {});
-    geometry_vertex = owner.create_vertex_shader(geometry_vs, "VS", "", {});
-    geometry_pixel = owner.create_pixel_shader(geometry_ps, "PS", "", {});
+    fullscreen_vertex = owner.create_vertex_shader(texts.fullscreen_vs, "VS", "", {});
+    sampling_pixel = owner.create_pixel_shader(texts.sampling_ps, "PS", "", {});
+    geometry_vertex = owner.create_vertex_shader(texts.geometry_vs, "VS", "", {});
+    geometry_pixel = owner.create_pixel_shader(texts.geometry_ps, "PS", "", {});
 
     input_element_desc position;
     position.semantic_name = "POSITION";
@@ -135,7 +103,7 @@ std::unique_ptr<shader_input_source_collection> draw_scene::texture_inputs(
     native_shader_resource_view view, std::uint32_t set) const {
     shader_input_source_collection_builder builder;
     builder.add_texture(0, view, clamp_sampler.get());
-    if (set != 0) builder.add_texture_kind(0, make_binding_kind(set, 0));
+    if (m_binding_kinds && set != 0) builder.add_texture_kind(0, make_binding_kind(set, 0));
     return builder.build();
 }
 
@@ -143,9 +111,11 @@ std::unique_ptr<shader_input_source_collection> draw_scene::geometry_inputs(
     const constant_buffer& constants, native_shader_resource_view view) const {
     shader_input_source_collection_builder builder;
     builder.add_constant_buffer(0, &constants);
-    builder.add_constant_buffer_kind(0, make_binding_kind(1, 0));
     builder.add_texture(0, view, clamp_sampler.get());
-    builder.add_texture_kind(0, make_binding_kind(2, 0));
+    if (m_binding_kinds) {
+        builder.add_constant_buffer_kind(0, make_binding_kind(1, 0));
+        builder.add_texture_kind(0, make_binding_kind(2, 0));
+    }
     return builder.build();
 }
 
