@@ -243,7 +243,7 @@ struct IDXGIFactory3 : IDXGIFactory2 {
 struct IDXGIFactory4 : IDXGIFactory3 {
     WIN32_COM_INTERFACE(IDXGIFactory4, IDXGIFactory3)
     virtual HRESULT EnumAdapterByLuid(LUID luid, REFIID riid, void** adapter) = 0;
-    // The software adapter, which is also adapter 0.
+    // The WARP adapter: a software adapter of its own, not one of the enumerated ones.
     virtual HRESULT EnumWarpAdapter(REFIID riid, void** adapter) = 0;
 };
 

@@ -56,8 +56,10 @@ void dx12_device_context::transition(dx12_resource& resource, win32::D3D12_RESOU
 
 void dx12_device_context::clear_state() {
     state.reset_state();
-    list()->ClearState(nullptr);
     reset_caches();
+    // Between lists there is nothing to clear: the next list starts in the cleared state.
+    if (m_command_list == nullptr) return;
+    m_command_list->ClearState(nullptr);
     set_descriptor_heaps();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/graphics/dx12/dx12_error.h"
 #include "engine/graphics/dx12/dx12_resources.h"
 #include "engine/graphics/dx12/native_utility.h"
+#include "engine/graphics/view_descs.h"
 
 namespace vyre::graphics::dx12 {
 
@@ -43,6 +44,23 @@ std::unique_ptr<dx12_view> target_view(view_kind kind, dx12_resource* resource, 
     view->slot = heap.acquire();
     view->handle = heap.cpu(view->slot);
     return view;
+}
+
+bool is_array(std::uint32_t dimension) {
+    return dimension == view_dimension::texture_2d_array || dimension == view_dimension::texture_2d_ms_array;
+}
+
+// A view past the texture's mips or slices would be written silently wrong: refused here.
+void check_view_range(const D3D12_RESOURCE_DESC& resource, std::uint32_t dimension, std::uint32_t mip,
+                      std::uint32_t first_slice, std::uint32_t slices) {
+    if (resource.Dimension == D3D12_RESOURCE_DIMENSION_BUFFER) return;
+    const std::uint32_t total = resource.DepthOrArraySize;
+    const std::uint32_t count = slices == view_all ? (first_slice < total ? total - first_slice : 0) : slices;
+    const bool slices_fit = !is_array(dimension) || (first_slice < total && count > 0 && count <= total - first_slice);
+    if (mip >= resource.MipLevels || !slices_fit) {
+        VYRE_DX12_FAIL(format_message("View of mip %1% and slices %2% to %3% outside a texture of %4% mips and %5% slices",
+                                      mip, first_slice, std::uint64_t{first_slice} + count, resource.MipLevels, total));
+    }
 }
 
 UINT round_to_block(UINT extent) { return extent < 4 ? 4 : (extent + 3) / 4 * 4; }
@@ -211,22 +229,32 @@ void dx12_device::destroy_texture(native_texture texture) { m_resources.take(tex
 native_render_target_view dx12_device::create_render_target_view(const native_resource& resource,
                                                                  const render_target_view_desc* desc) {
     require_device();
-    std::unique_ptr<dx12_view> view = target_view(view_kind::render_target, native_of<dx12_resource>(resource),
-                                                  m_rtv_descriptor_heap);
+    dx12_resource* target = native_of<dx12_resource>(resource);
     std::optional<D3D12_RENDER_TARGET_VIEW_DESC> native_desc;
-    if (desc != nullptr) native_desc = render_target_view(*desc, view->resource->data->GetDesc());
-    m_native->CreateRenderTargetView(view->resource->data.get(), native_desc ? &*native_desc : nullptr, view->handle);
+    if (desc != nullptr) {
+        const D3D12_RESOURCE_DESC viewed = target->data->GetDesc();
+        check_view_range(viewed, desc->dimension, desc->mip_slice, desc->first_array_slice, desc->array_size);
+        native_desc = render_target_view(*desc, viewed);
+    }
+    // The slot is taken only once the view is known to be good.
+    std::unique_ptr<dx12_view> view = target_view(view_kind::render_target, target, m_rtv_descriptor_heap);
+    m_native->CreateRenderTargetView(target->data.get(), native_desc ? &*native_desc : nullptr, view->handle);
     return {m_views.add(std::move(view))};
 }
 
 native_depth_stencil_view dx12_device::create_depth_stencil_view(const native_resource& resource,
                                                                  const depth_stencil_view_desc* desc) {
     require_device();
-    std::unique_ptr<dx12_view> view = target_view(view_kind::depth_stencil, native_of<dx12_resource>(resource),
-                                                  m_dsv_descriptor_heap);
+    dx12_resource* target = native_of<dx12_resource>(resource);
     std::optional<D3D12_DEPTH_STENCIL_VIEW_DESC> native_desc;
-    if (desc != nullptr) native_desc = depth_stencil_view(*desc, view->resource->data->GetDesc());
-    m_native->CreateDepthStencilView(view->resource->data.get(), native_desc ? &*native_desc : nullptr, view->handle);
+    if (desc != nullptr) {
+        const D3D12_RESOURCE_DESC viewed = target->data->GetDesc();
+        check_view_range(viewed, desc->dimension, desc->mip_slice, desc->first_array_slice, desc->array_size);
+        native_desc = depth_stencil_view(*desc, viewed);
+    }
+    // The slot is taken only once the view is known to be good.
+    std::unique_ptr<dx12_view> view = target_view(view_kind::depth_stencil, target, m_dsv_descriptor_heap);
+    m_native->CreateDepthStencilView(target->data.get(), native_desc ? &*native_desc : nullptr, view->handle);
     return {m_views.add(std::move(view))};
 }
 
@@ -240,7 +268,11 @@ native_shader_resource_view dx12_device::create_shader_resource_view(const nativ
     view->record.resource = view->resource;
     view->record.serial = view->resource->serial;
     view->record.has_desc = desc != nullptr;
-    if (desc != nullptr) view->record.desc = shader_resource_view(*desc, view->resource->data->GetDesc());
+    if (desc != nullptr) {
+        const D3D12_RESOURCE_DESC viewed = view->resource->data->GetDesc();
+        check_view_range(viewed, desc->dimension, desc->most_detailed_mip, desc->first_array_slice, desc->array_size);
+        view->record.desc = shader_resource_view(*desc, viewed);
+    }
     return {m_views.add(std::move(view))};
 }
 
