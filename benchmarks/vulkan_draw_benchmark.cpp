@@ -3,7 +3,9 @@
 // same draws with the same pipeline, descriptor sets and dynamic offsets, in the same run.
 // Each draw has its own constants in the constant ring, bound by dynamic offset, and
 // samples one texture. Only recording is measured: the lists are never submitted.
-// Running it needs an X display (Xvfb); --help and listing do not. Validation is off.
+// Each benchmark takes the draw count (100, 1,000, 10,000): the draws are the first entries
+// of one environment made for the largest count. Running it needs an X display (Xvfb);
+// --help and listing do not. Validation is off.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +36,7 @@ using namespace vyre;
 using namespace vyre::graphics;
 using namespace vyre::graphics::vulkan;
 
-constexpr int draws = 1000;
+constexpr int max_draws = 10000;
 constexpr std::uint32_t target_size = 64;
 
 const char* const vertex_text =
@@ -96,13 +98,13 @@ struct draw_environment {
         layout.stream_count = 1;
         layout.strides[0] = 8;
 
-        ring = std::make_unique<constant_buffer_ring>(registry, device, draws * 256);
+        ring = std::make_unique<constant_buffer_ring>(registry, device, max_draws * 256);
         device_context& immediate = *device.immediate_context();
         ring->map_current(immediate);
         const std::shared_ptr<sampler> clamp = device.resource_factory()->default_sampler();
-        for (int i = 0; i < draws; ++i) {
+        for (int i = 0; i < max_draws; ++i) {
             sections.push_back(std::make_unique<constant_stream_section>(device, *ring, 32));
-            const float constants[8] = {-1.0f + (i % 32) / 16.0f, -1.0f + (i / 32) / 16.0f,
+            const float constants[8] = {-1.0f + (i % 32) / 16.0f, -1.0f + (i / 32 % 32) / 16.0f,
                                         0.05f, 0.05f, 1, 1, 1, 1};
             std::memcpy(sections.back()->map(immediate), constants, sizeof constants);
             shader_input_source_collection_builder builder;
@@ -118,8 +120,8 @@ struct draw_environment {
         pixel_shader = device.create_pixel_shader(pixel_text, "PS", "", {});
         program = device.create_shading_program(vertex_shader, pixel_shader, *collections[0],
                                                 layout, true, false, false);
-        table = device.create_parameter_binding_table(draws, 9, program);
-        for (int i = 0; i < draws; ++i) bind(i);
+        table = device.create_parameter_binding_table(max_draws, 9, program);
+        for (int i = 0; i < max_draws; ++i) bind(i);
     }
 
     ~draw_environment() {
@@ -194,7 +196,10 @@ draw_environment* find_environment(benchmark::State& state) {
     return environment.get();
 }
 
+int draw_count(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
 void set_per_draw_counter(benchmark::State& state) {
+    const int draws = draw_count(state);
     state.SetItemsProcessed(state.iterations() * draws);
     // Seconds per draw, printed with its SI prefix (ns).
     state.counters["per_draw"] = benchmark::Counter(
@@ -208,6 +213,7 @@ void record_engine_draws(benchmark::State& state, bool bind_each_draw) {
     if (found == nullptr) return;
     draw_environment& env = *found;
     device_context& context = *env.device.immediate_context();
+    const int draws = draw_count(state);
     for (auto _ : state) {
         env.begin_engine_pass();
         for (int i = 0; i < draws; ++i) {
@@ -243,6 +249,7 @@ void raw_vulkan_draws(benchmark::State& state) {
     const VkBuffer indices = static_cast<const vulkan_buffer*>(env.index_buffer.pointer)->buffer;
     std::vector<std::uint32_t> offsets;
     for (const auto& section : env.sections) offsets.push_back(section->offset());
+    const int draws = draw_count(state);
     for (auto _ : state) {
         vkResetCommandBuffer(commands, 0);
         begin_command_buffer(commands, VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT, nullptr);
@@ -271,9 +278,13 @@ void raw_vulkan_draws(benchmark::State& state) {
     vkDestroyCommandPool(device, pool, nullptr);
 }
 
-BENCHMARK(engine_draws)->Unit(benchmark::kMicrosecond);
-BENCHMARK(engine_draws_prebound)->Unit(benchmark::kMicrosecond);
-BENCHMARK(raw_vulkan_draws)->Unit(benchmark::kMicrosecond);
+void draw_counts(benchmark::internal::Benchmark* run) {
+    run->ArgName("draws")->Arg(100)->Arg(1000)->Arg(max_draws)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(engine_draws)->Apply(draw_counts);
+BENCHMARK(engine_draws_prebound)->Apply(draw_counts);
+BENCHMARK(raw_vulkan_draws)->Apply(draw_counts);
 
 } // namespace
 

@@ -47,13 +47,28 @@ shader_input_hit<V> first_hit(shader_input_source_list inputs, Find find) {
 } // namespace
 
 shader_input_source_collection::shader_input_source_collection(const shader_input_lists& lists)
-    : m_lists(lists) {
+    : m_generation(next_generation()), m_lists(lists) {
     sort_by_slot(m_lists.constant_buffers);
     sort_by_slot(m_lists.textures);
     sort_by_slot(m_lists.texture_samplers);
     sort_by_slot(m_lists.samplers);
     sort_by_slot(m_lists.constant_buffer_kinds);
     sort_by_slot(m_lists.texture_kinds);
+}
+
+shader_input_source_collection::shader_input_source_collection(
+    const shader_input_source_collection& other)
+    : m_generation(next_generation()), m_lists(other.m_lists) {}
+
+shader_input_source_collection& shader_input_source_collection::operator=(
+    const shader_input_source_collection& other) {
+    m_lists = other.m_lists;
+    m_generation = next_generation();
+    return *this;
+}
+
+std::uint64_t shader_input_source_collection::next_generation() {
+    return s_latest_generation.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 const constant_buffer* shader_input_source_collection::find_constant_buffer(
@@ -101,6 +116,33 @@ shader_input_hit<const sampler*> find_sampler(shader_input_source_list inputs,
                                               std::int32_t slot) {
     return first_hit<const sampler*>(
         inputs, [slot](const auto& collection) { return collection.find_sampler(slot); });
+}
+
+// The latest generation is read before the collections': a collection built in between then
+// shows a new generation, or moves the latest past the remembered one.
+void shader_input_source_stamp::remember(shader_input_source_list inputs) {
+    if (inputs.size() > max_collections) {
+        forget();
+        return;
+    }
+    m_latest = shader_input_source_collection::latest_generation();
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        m_collections[i] = inputs[i];
+        m_generations[i] = inputs[i] != nullptr ? inputs[i]->generation() : 0;
+    }
+    m_count = inputs.size();
+}
+
+// The latest generation was read before the collections' own, as in remember.
+bool shader_input_source_stamp::recognise_generations(shader_input_source_list inputs,
+                                                      std::uint64_t latest) {
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (inputs[i] != nullptr && inputs[i]->generation() != m_generations[i]) {
+            return false;
+        }
+    }
+    m_latest = latest;
+    return true;
 }
 
 void shader_input_source_collection_builder::add_vertex_buffer(std::int32_t slot,

@@ -5,6 +5,8 @@
 // collections, first hit wins. Every value is borrowed: buffers belong to the geometry or
 // renderer that built the collection, views to their texture, samplers to the resource
 // factory's cache.
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -67,8 +69,22 @@ public:
     // Sorts the lists of slot lookups (all but the vertex and index buffers) by slot;
     // entries of equal slots keep their order, so a lookup finds the first added.
     explicit shader_input_source_collection(const shader_input_lists& lists);
+    // A copy is a collection of its own and takes a generation of its own.
+    shader_input_source_collection(const shader_input_source_collection& other);
+    shader_input_source_collection& operator=(const shader_input_source_collection& other);
 
     const shader_input_lists& lists() const { return m_lists; }
+
+    // Unique in the process, never 0, and new whenever the lists change (building, copying,
+    // assigning), so one generation always finds the same values. What the values point at
+    // (a constant section's buffer, say) is not covered.
+    std::uint64_t generation() const { return m_generation; }
+    // The last generation handed out: while it stays put, no collection anywhere was built
+    // or changed. Relaxed is enough: whoever hands a collection to another thread orders its
+    // building before that thread's reads, and the count only grows.
+    static std::uint64_t latest_generation() {
+        return s_latest_generation.load(std::memory_order_relaxed);
+    }
 
     // Null when absent.
     const constant_buffer* find_constant_buffer(std::int32_t slot) const;
@@ -80,7 +96,50 @@ public:
     std::uint64_t find_texture_kind(std::int32_t slot) const;
 
 private:
+    static std::uint64_t next_generation();
+
+    static inline std::atomic<std::uint64_t> s_latest_generation{0};
+    // First, on the cache line that a rebind reads.
+    std::uint64_t m_generation;
     shader_input_lists m_lists;
+};
+
+// Remembers a list of collections with their generations, to recognise a later list that
+// holds the same collections unchanged, in the same order: every lookup in it finds what
+// it found before. A list of more than max_collections is never recognised.
+class shader_input_source_stamp {
+public:
+    static constexpr std::size_t max_collections = 4;
+
+    void remember(shader_input_source_list inputs);
+    void forget() { m_count = not_remembered; }
+    // Reads none of the collections while no collection was built or changed since the
+    // list was remembered or last recognised: a collection at a remembered address can only
+    // differ if one was built since.
+    bool recognises(shader_input_source_list inputs) {
+        if (!same_addresses(inputs)) return false;
+        const std::uint64_t latest = shader_input_source_collection::latest_generation();
+        return latest == m_latest || recognise_generations(inputs, latest);
+    }
+
+private:
+    static constexpr std::size_t not_remembered = max_collections + 1;
+
+    bool same_addresses(shader_input_source_list inputs) const {
+        if (inputs.size() != m_count || m_count > max_collections) return false;
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            if (inputs[i] != m_collections[i]) return false;
+        }
+        return true;
+    }
+    bool recognise_generations(shader_input_source_list inputs, std::uint64_t latest);
+
+    // In the order a recognition reads them; the generations only when a collection was
+    // built since.
+    std::uint64_t m_latest = 0;
+    std::size_t m_count = not_remembered;
+    std::array<const shader_input_source_collection*, max_collections> m_collections{};
+    std::array<std::uint64_t, max_collections> m_generations{};
 };
 
 // A value together with the collection of the list that held it (null when none did), so

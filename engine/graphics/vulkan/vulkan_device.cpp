@@ -6,8 +6,6 @@
 
 #include "engine/core/format.h"
 #include "engine/core/logger.h"
-#include "engine/graphics/constant_buffer.h"
-#include "engine/graphics/sampler.h"
 #include "engine/graphics/shader_input_source_collection.h"
 #include "engine/graphics/state_objects.h"
 #include "engine/graphics/view_descs.h"
@@ -52,32 +50,6 @@ struct vulkan_rasterizer_state : rasterizer_state {
 struct vulkan_depth_stencil_state : depth_stencil_state {
     explicit vulkan_depth_stencil_state(const depth_stencil_desc& d) : desc(d) {}
     depth_stencil_desc desc;
-};
-
-// A draw's inputs, found by slot in the listed collections, first hit wins.
-class collection_resolver : public binding_resolver {
-public:
-    explicit collection_resolver(shader_input_source_list inputs) : m_inputs(inputs) {}
-
-    resolved_buffer constant_buffer(std::int32_t slot) const override {
-        const auto hit = find_constant_buffer(m_inputs, slot);
-        if (hit.value == nullptr || !hit.value->native()) {
-            VYRE_VK_FAIL(format_message("No constant buffer for shader input slot %1%", slot));
-        }
-        return {native<const vulkan_buffer>(hit.value->native()), hit.value->offset(),
-                hit.value->size()};
-    }
-    resolved_texture texture(std::int32_t slot) const override {
-        const auto hit = find_texture_and_sampler(m_inputs, slot);
-        if (!hit.value || !hit.value.view) {
-            VYRE_VK_FAIL(format_message("No texture and sampler for shader input slot %1%", slot));
-        }
-        return {native<const vulkan_view>(hit.value.view),
-                static_cast<VkSampler>(hit.value.paired_sampler->native().pointer)};
-    }
-
-private:
-    shader_input_source_list m_inputs;
 };
 
 struct created_sampler {
@@ -562,7 +534,7 @@ void vulkan_device::destroy_parameter_binding_table(native_parameter_binding_tab
 void vulkan_device::bind_parameters_native(native_parameter_binding_table table,
                                            shader_input_source_list inputs,
                                            native_shading_program, int entry) {
-    native<vulkan_binding_table>(table)->bind(collection_resolver(inputs), entry);
+    native<vulkan_binding_table>(table)->bind(inputs, entry);
 }
 
 resource_memory_statistics& vulkan_device::memory_statistics() {

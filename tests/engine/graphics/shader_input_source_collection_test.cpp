@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,76 @@ TEST(shader_input_source_collection, a_refused_texture_writes_neither_list) {
     const auto built = builder.build();
     EXPECT_EQ(built->lists().textures.size(), 4u);
     EXPECT_EQ(built->lists().texture_samplers.size(), 4u);
+}
+
+TEST(shader_input_source_collection, every_build_and_copy_takes_a_new_generation) {
+    const auto first = shader_input_source_collection_builder().build();
+    const auto second = shader_input_source_collection_builder().build();
+    EXPECT_NE(first->generation(), 0u);
+    EXPECT_GT(second->generation(), first->generation());
+    EXPECT_EQ(shader_input_source_collection::latest_generation(), second->generation());
+    shader_input_source_collection copy(*first);
+    EXPECT_GT(copy.generation(), second->generation());
+    const std::uint64_t before = copy.generation();
+    copy = *second;
+    EXPECT_GT(copy.generation(), before);
+}
+
+std::unique_ptr<shader_input_source_collection> with_buffer(std::uintptr_t n) {
+    shader_input_source_collection_builder builder;
+    builder.add_constant_buffer(0, fake<constant_buffer>(n));
+    return builder.build();
+}
+
+TEST(shader_input_source_stamp, recognises_the_same_collections_in_the_same_order) {
+    const auto a = with_buffer(1);
+    const auto b = with_buffer(2);
+    const shader_input_source_collection* list[] = {a.get(), nullptr, b.get()};
+    shader_input_source_stamp stamp;
+    EXPECT_FALSE(stamp.recognises(list));
+    stamp.remember(list);
+    EXPECT_TRUE(stamp.recognises(list));
+    // Built elsewhere since: the collections' own generations decide, then the new latest.
+    const auto unrelated = with_buffer(3);
+    EXPECT_TRUE(stamp.recognises(list));
+    EXPECT_TRUE(stamp.recognises(list));
+
+    const shader_input_source_collection* reordered[] = {b.get(), nullptr, a.get()};
+    const shader_input_source_collection* shorter[] = {a.get(), nullptr};
+    const shader_input_source_collection* other[] = {a.get(), unrelated.get(), b.get()};
+    EXPECT_FALSE(stamp.recognises(reordered));
+    EXPECT_FALSE(stamp.recognises(shorter));
+    EXPECT_FALSE(stamp.recognises(other));
+    stamp.forget();
+    EXPECT_FALSE(stamp.recognises(list));
+}
+
+TEST(shader_input_source_stamp, a_collection_rebuilt_at_the_same_address_is_not_recognised) {
+    const auto a = with_buffer(1);
+    const auto b = with_buffer(2);
+    std::optional<shader_input_source_collection> in_place;
+    in_place.emplace(a->lists());
+    const shader_input_source_collection* list[] = {&*in_place};
+    shader_input_source_stamp stamp;
+    stamp.remember(list);
+    in_place.emplace(b->lists());
+    EXPECT_FALSE(stamp.recognises(list));
+    stamp.remember(list);
+    EXPECT_TRUE(stamp.recognises(list));
+}
+
+TEST(shader_input_source_stamp, lists_of_more_than_four_collections_are_never_recognised) {
+    const auto a = with_buffer(1);
+    const shader_input_source_collection* five[] = {a.get(), a.get(), a.get(), a.get(), a.get()};
+    const shader_input_source_collection* four[] = {a.get(), a.get(), a.get(), a.get()};
+    shader_input_source_stamp stamp;
+    stamp.remember(five);
+    EXPECT_FALSE(stamp.recognises(five));
+    stamp.remember(four);
+    EXPECT_TRUE(stamp.recognises(four));
+    stamp.remember(five);
+    EXPECT_FALSE(stamp.recognises(five));
+    EXPECT_FALSE(stamp.recognises(four));
 }
 
 TEST(shader_input_source_collection, deleting_frees_and_ignores_null) {
