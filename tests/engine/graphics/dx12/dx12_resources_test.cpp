@@ -105,13 +105,16 @@ TEST_F(dx12_resources, every_mip_and_slice_is_uploaded) {
         {"RGBA8 100x60", texture_of(100, 60, 28, bind_flags::shader_resource)},
         {"RGBA8 64x64, 6 mips x 3 slices", texture_of(64, 64, 28, bind_flags::shader_resource, 6, 3)},
         {"BC3 4x4", texture_of(4, 4, 77, bind_flags::shader_resource)},
+        // A mip count of 0 is the full chain: 8x8 has four levels.
+        {"RGBA8 8x8, full chain", texture_of(8, 8, 28, bind_flags::shader_resource, 0, 1)},
     };
     for (const auto& c : cases) {
-        const std::uint32_t count = c.desc.mip_levels * c.desc.array_size;
+        const std::uint32_t mips = c.desc.mip_levels != 0 ? c.desc.mip_levels : 4;
+        const std::uint32_t count = mips * c.desc.array_size;
         std::vector<std::vector<std::uint8_t>> levels;
         std::vector<subresource_data> initial;
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint32_t mip = i % c.desc.mip_levels;
+            const std::uint32_t mip = i % mips;
             const std::uint32_t width = std::max(1u, c.desc.width >> mip);
             const std::uint32_t height = std::max(1u, c.desc.height >> mip);
             const bool blocks = c.desc.format >= 70;
