@@ -425,6 +425,41 @@ TEST_F(dx12_binding, a_table_bound_before_a_stage_change_is_refused) {
     device->submit_and_wait();
 }
 
+// A texture destroyed and made again often gets its record back at the same address: the
+// table cache must not hand out the destroyed texture's descriptors for it.
+TEST_F(dx12_binding, a_texture_made_again_after_one_was_destroyed_gets_descriptors_of_its_own) {
+    const std::vector<std::uint8_t> texels(4 * 4 * 4, 60);
+    const subresource_data data{texels.data(), 16, 64};
+    const auto table_resource = [&](native_parameter_binding_table table) {
+        const auto& native_table = *static_cast<const dx12_binding_table*>(table.pointer);
+        return win32::d3d12_test::describe_descriptor(device->online_heap().native(), native_table.shader_resource_table(0));
+    };
+    native_texture texture;
+    native_shader_resource_view view;
+    for (int round = 0; round < 2; ++round) {
+        texture = device->create_texture(texture_of(4, 4, 28, bind_flags::shader_resource), &data);
+        view = device->create_shader_resource_view(texture, nullptr);
+        const native_parameter_binding_table table = make_table(1);
+        const auto collection = inputs(windows[0].get(), windows[1].get(), view);
+        bind(table, *collection, program, 0);
+        device->end_parameter_binding(table);
+        const win32::d3d12_test::described_descriptor described = table_resource(table);
+        EXPECT_TRUE(described.live) << round;
+        EXPECT_EQ(described.resource, record_of(texture).data.get()) << round;
+        device->submit_and_wait();
+        if (round == 0) {
+            device->destroy_view(view);
+            device->destroy_texture(texture);
+        }
+    }
+    begin(program);
+    context().bind_program_parameters(tables.back(), 0);
+    context().draw_indexed(6, 0, 0);
+    end();
+    device->destroy_view(view);
+    device->destroy_texture(texture);
+}
+
 TEST_F(dx12_binding, pipeline_states_follow_the_program_kind) {
     const auto description = [](native_shading_program made) {
         return win32::d3d12_test::pipeline_description(static_cast<const dx12_program*>(made.pointer)->pipeline_state.get());

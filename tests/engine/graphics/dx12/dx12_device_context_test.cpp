@@ -61,23 +61,25 @@ TEST_F(dx12_context, a_sixth_list_without_a_submission_can_never_complete) {
     context.reset();
 }
 
+// Only the list that wraps the ring of five pairs waits, for the first pair's Signal.
 TEST_F(dx12_context, a_sixth_list_waits_for_a_held_submission_until_released) {
     std::unique_ptr<device_context> context = device->create_device_context();
     hold_queue();
+    std::vector<std::pair<win32::ID3D12Fence*, win32::UINT64>> waited;
+    win32::d3d12_test::set_wait_hook([&](win32::ID3D12Fence* fence, win32::UINT64 value) {
+        waited.emplace_back(fence, value);
+        win32::d3d12_test::run_until(queue(), fence, value);
+    });
     for (int i = 0; i < 5; ++i) {
         context->begin_command_list();
         context->finish_command_list();
         context->execute_command_list();
     }
     device->submit_executed();
-    const auto& first_pair = static_cast<dx12_device_context&>(*context).pairs().at(0);
-    std::vector<win32::UINT64> waited;
-    win32::d3d12_test::set_wait_hook([&](win32::ID3D12Fence* fence, win32::UINT64 value) {
-        if (fence == first_pair.fence.get()) waited.push_back(value);
-        win32::d3d12_test::run_until(queue(), fence, value);
-    });
+    EXPECT_TRUE(waited.empty());
     context->begin_command_list();
-    EXPECT_EQ(waited, std::vector<win32::UINT64>{1001});
+    const auto& first_pair = static_cast<dx12_device_context&>(*context).pairs().at(0);
+    EXPECT_EQ(waited, (std::vector<std::pair<win32::ID3D12Fence*, win32::UINT64>>{{first_pair.fence.get(), 1001}}));
     context->finish_command_list();
     context->execute_command_list();
     device->submit_and_wait();

@@ -16,13 +16,35 @@ namespace {
 using win32::d3d12_test::queue_event;
 using kind = queue_event::kind;
 
-
 std::vector<queue_event> events_of(const std::vector<queue_event>& log, kind wanted) {
     std::vector<queue_event> found;
     for (const queue_event& e : log) {
         if (e.what == wanted) found.push_back(e);
     }
     return found;
+}
+
+// The result prints as a signed decimal, after the location and the quoted call; the
+// message is empty, so the text ends in the separator.
+TEST(dx12_errors, a_failed_call_names_its_place_its_call_and_its_signed_result) {
+    const struct {
+        win32::HRESULT result;
+        const char* text;
+    } cases[] = {
+        {win32::E_INVALIDARG, "DX12 call failed [-2147024809]."},
+        {static_cast<win32::HRESULT>(0x087A0001u), "DX12 call failed [142213121]."},
+        {static_cast<win32::HRESULT>(0x887A0002u), "DX12 call failed [-2005270526]."},
+    };
+    for (const auto& c : cases) {
+        try {
+            throw_function_error(c.result, "dx12_device", 7, "void f()", "m_command_list->Close()");
+        } catch (const dx12_function_error& error) {
+            EXPECT_EQ(error.result(), c.result);
+            EXPECT_EQ(std::string(error.what()),
+                      std::string("File: dx12_device\nLine: 7\nFunction: void f()\n\nExpression: m_command_list->Close(): ") +
+                          c.text + ": ");
+        }
+    }
 }
 
 TEST(dx12_device_creation, slots_that_need_the_device_throw_before_initialize) {

@@ -6,13 +6,13 @@
 
 #include "engine/graphics/dx12/dx12_error.h"
 #include "engine/graphics/dx12/upload_buffer.h"
+#include "engine/graphics/view_descs.h"
 #include "tests/engine/graphics/dx12/support/dx12_device_fixture.h"
 
 namespace vyre::graphics::dx12::testing {
 namespace {
 
 using dx12_resources = dx12_device_test;
-
 
 std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed) {
     std::vector<std::uint8_t> bytes(size);
@@ -105,13 +105,16 @@ TEST_F(dx12_resources, every_mip_and_slice_is_uploaded) {
         {"RGBA8 100x60", texture_of(100, 60, 28, bind_flags::shader_resource)},
         {"RGBA8 64x64, 6 mips x 3 slices", texture_of(64, 64, 28, bind_flags::shader_resource, 6, 3)},
         {"BC3 4x4", texture_of(4, 4, 77, bind_flags::shader_resource)},
+        // A mip count of 0 is the full chain: 8x8 has four levels.
+        {"RGBA8 8x8, full chain", texture_of(8, 8, 28, bind_flags::shader_resource, 0, 1)},
     };
     for (const auto& c : cases) {
-        const std::uint32_t count = c.desc.mip_levels * c.desc.array_size;
+        const std::uint32_t mips = c.desc.mip_levels != 0 ? c.desc.mip_levels : 4;
+        const std::uint32_t count = mips * c.desc.array_size;
         std::vector<std::vector<std::uint8_t>> levels;
         std::vector<subresource_data> initial;
         for (std::uint32_t i = 0; i < count; ++i) {
-            const std::uint32_t mip = i % c.desc.mip_levels;
+            const std::uint32_t mip = i % mips;
             const std::uint32_t width = std::max(1u, c.desc.width >> mip);
             const std::uint32_t height = std::max(1u, c.desc.height >> mip);
             const bool blocks = c.desc.format >= 70;
@@ -161,6 +164,42 @@ TEST_F(dx12_resources, the_render_target_heap_is_bounded_and_reuses_freed_slots)
     EXPECT_THROW(device->create_render_target_view(target, nullptr), dx12_error);
     for (native_render_target_view v : views) device->destroy_view(v);
     device->destroy_texture(target);
+}
+
+// A view past the texture's mips or slices is refused when it is made, not written wrong.
+TEST_F(dx12_resources, views_past_the_mips_or_slices_are_refused) {
+    const native_texture colour = device->create_texture(
+        texture_of(8, 8, 28, bind_flags::render_target | bind_flags::shader_resource, 2, 3), nullptr);
+    const native_texture depth = device->create_texture(texture_of(8, 8, 55, bind_flags::depth_stencil, 1, 3), nullptr);
+    const auto target = [&](std::uint32_t dimension, std::uint32_t mip, std::uint32_t first, std::uint32_t count) {
+        const render_target_view_desc desc{28, dimension, mip, first, count};
+        device->destroy_view(device->create_render_target_view(colour, &desc));
+    };
+    const auto depth_view = [&](std::uint32_t first, std::uint32_t count) {
+        const depth_stencil_view_desc desc{55, view_dimension::texture_2d_array, 0, 0, first, count};
+        device->destroy_view(device->create_depth_stencil_view(depth, &desc));
+    };
+    const auto shader = [&](std::uint32_t mip, std::uint32_t first, std::uint32_t count) {
+        shader_resource_view_desc desc;
+        desc.format = 28;
+        desc.dimension = view_dimension::texture_2d_array;
+        desc.most_detailed_mip = mip;
+        desc.mip_levels = view_all;
+        desc.first_array_slice = first;
+        desc.array_size = count;
+        device->destroy_view(device->create_shader_resource_view(colour, &desc));
+    };
+    EXPECT_NO_THROW(target(view_dimension::texture_2d, 1, 0, 0));
+    EXPECT_THROW(target(view_dimension::texture_2d, 2, 0, 0), dx12_error);
+    EXPECT_NO_THROW(target(view_dimension::texture_2d_array, 0, 2, 1));
+    EXPECT_THROW(target(view_dimension::texture_2d_array, 0, 2, 2), dx12_error);
+    EXPECT_NO_THROW(depth_view(1, view_all));
+    EXPECT_THROW(depth_view(3, view_all), dx12_error);
+    EXPECT_NO_THROW(shader(1, 0, 3));
+    EXPECT_THROW(shader(2, 0, 3), dx12_error);
+    EXPECT_THROW(shader(0, 1, 3), dx12_error);
+    device->destroy_texture(colour);
+    device->destroy_texture(depth);
 }
 
 TEST_F(dx12_resources, a_shader_resource_view_writes_no_descriptor_until_bound) {
