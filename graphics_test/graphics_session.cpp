@@ -2,6 +2,7 @@
 
 #include "engine/core/exceptions.h"
 #include "graphics_test/dx11_session.h"
+#include "graphics_test/dx12_session.h"
 #include "graphics_test/vulkan_session.h"
 
 namespace graphics_test {
@@ -36,6 +37,8 @@ std::unique_ptr<graphics_session> create_graphics_session(const session_request&
     case vyre::graphics::platform::directx11:
     case vyre::graphics::platform::directx11_1:
         return std::make_unique<dx11_session>(request);
+    case vyre::graphics::platform::directx12:
+        return std::make_unique<dx12_session>(request);
     default:
         throw vyre::exceptions::any_error("This graphics API is not built yet.");
     }

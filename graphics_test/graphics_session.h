@@ -56,7 +56,8 @@ struct session_request {
 using session_factory = std::function<std::unique_ptr<graphics_session>(const session_request&)>;
 
 // The session of the request's platform. Throws graphics_error when the API's runtime is
-// missing, and the device's and window's errors.
+// missing, and the device's and window's errors; any_error for a platform without a
+// back-end.
 std::unique_ptr<graphics_session> create_graphics_session(const session_request& request);
 
 // Frames in flight of the constant data: 2 on Direct3D 11 and 11.1, 4 on Direct3D 12,

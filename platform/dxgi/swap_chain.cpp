@@ -139,10 +139,12 @@ void swap_chain::wait_for_vertical_blank() {
 
 HRESULT swap_chain::Present(UINT sync_interval, UINT flags) {
     if (!IsWindow(m_window) || m_buffers.empty()) return DXGI_ERROR_INVALID_CALL;
-    // A removed device, a hung driver: whatever a real runtime reports.
-    if (faults::take("Present")) return static_cast<HRESULT>(GetLastError());
     const bool hidden = occluded();
     if ((flags & DXGI_PRESENT_TEST) != 0) return hidden ? DXGI_STATUS_OCCLUDED : S_OK;
+    // A removed device, a hung driver: whatever a real runtime reports. Armed for the next
+    // real presentation; an occlusion test before it, which a removed device would fail
+    // just the same, must not use the failure up.
+    if (faults::take("Present")) return static_cast<HRESULT>(GetLastError());
     if (hidden) return DXGI_STATUS_OCCLUDED;
     for (UINT i = 0; i < sync_interval; ++i) wait_for_vertical_blank();
     ++m_presents;

@@ -38,14 +38,32 @@ TEST(draw_call_oracle, accepts_the_schedule_and_names_the_first_departure) {
     EXPECT_EQ(check_result(data, {960, 1000, true}, result), "the Vulkan elements are missing");
     result.samples[200].draw_calls += 3;
     EXPECT_EQ(check_result(data, {960, 1000, false}, result), "sample 200 draws 435 instead of 432");
-    result = scheduled(497);
-    EXPECT_EQ(check_result(data, {960, 1000, false}, result), "497 samples instead of 498");
+    result = scheduled(499);
+    EXPECT_EQ(check_result(data, {960, 1000, false}, result), "499 samples, but the run draws 498 frames");
+    result = scheduled(498);
+    result.draw_calls_per_frame = 912;
+    result.draw_calls_per_second = result.draw_calls_per_frame * result.final_fps;
+    EXPECT_EQ(check_result(data, {960, 1000, false}, result), "DrawcallsPerFrame 912 instead of 960");
     result = scheduled(498);
     result.draw_calls_per_second += 1.0;
     EXPECT_NE(check_result(data, {960, 1000, false}, result), "");
     result = scheduled(498);
     result.samples[3].timestamp = "2026-12-31 08:00:00";
     EXPECT_EQ(check_result(data, {960, 1000, false}, result), "sample 3 has the time stamp 2026-12-31 08:00:00");
+}
+
+// A frame drawn within 33 us of the last kept sample leaves none; the samples kept still
+// follow the schedule, and the last frame's values stand without its sample.
+TEST(draw_call_oracle, accepts_samples_left_out_of_fast_frames) {
+    parsed_result result = scheduled(498);
+    result.samples.erase(result.samples.begin() + 100, result.samples.begin() + 130);
+    EXPECT_EQ(check_result(data, {960, 1000, false}, result), "");
+    result.samples.pop_back();
+    result.final_fps = 75.0;
+    result.draw_calls_per_second = result.draw_calls_per_frame * result.final_fps;
+    EXPECT_EQ(check_result(data, {960, 1000, false}, result), "");
+    result.samples[120].draw_calls = result.samples[119].draw_calls - 24;
+    EXPECT_NE(check_result(data, {960, 1000, false}, result), "");
 }
 
 } // namespace

@@ -57,10 +57,16 @@ std::string check_timestamps(const parsed_result& result) {
     return "";
 }
 
+// Where the samples leave the run: the last frame drawn, and whether its sample was kept.
+struct replay {
+    std::string error;
+    int last_drawn_frame = 0;
+    bool last_frame_sampled = false;
+};
+
 // Without a cap the first sample past the first second whose rate is below 30 starts the
 // final phase: its frame is drawn from then on, for at least 3 s.
-std::string check_low_rate_end(const ci_data_set& data, const parsed_result& result, std::size_t latch) {
-    const int frame = static_cast<int>(latch) + 1;
+std::string check_low_rate_end(const ci_data_set& data, const parsed_result& result, std::size_t latch, int frame) {
     for (std::size_t k = latch; k < result.samples.size(); ++k) {
         if (result.samples[k].draw_calls != draw_calls_of_frame(data, frame)) {
             return say("sample ", k, " after the final phase began at sample ", latch, " draws ",
@@ -72,39 +78,48 @@ std::string check_low_rate_end(const ci_data_set& data, const parsed_result& res
     return "";
 }
 
-std::string check_schedule(const ci_data_set& data, const expected_run& expected, const parsed_result& result) {
-    if (expected.draw_call_cap == 0) {
-        for (std::size_t k = 30; k < result.samples.size(); ++k) {
-            if (!(result.samples[k].fps >= 30.0f)) {
-                for (std::size_t j = 0; j < k; ++j) {
-                    if (result.samples[j].draw_calls != draw_calls_of_frame(data, static_cast<int>(j) + 1)) {
-                        return say("sample ", j, " draws ", result.samples[j].draw_calls);
-                    }
-                }
-                return check_low_rate_end(data, result, k);
-            }
+// Sample k shows frame k + 1, except that a frame drawn within 33 us of the last kept sample
+// leaves none (a software device draws that fast). So each sample is matched to the first
+// later frame with its draw calls: the counts never fall along the schedule.
+replay replay_schedule(const ci_data_set& data, const expected_run& expected, const parsed_result& result) {
+    replay out;
+    const int last = expected_sample_count(data, expected);
+    out.last_drawn_frame = last;
+    int frame = 0;
+    for (std::size_t k = 0; k < result.samples.size(); ++k) {
+        const result_sample& sample = result.samples[k];
+        if (frame >= last) {
+            out.error = say(result.samples.size(), " samples, but the run draws ", last, " frames");
+            return out;
+        }
+        const int next = frame + 1;
+        frame = next;
+        while (frame < last && draw_calls_of_frame(data, frame) < sample.draw_calls) ++frame;
+        if (draw_calls_of_frame(data, frame) != sample.draw_calls) {
+            out.error = say("sample ", k, " draws ", sample.draw_calls, " instead of ", draw_calls_of_frame(data, next));
+            return out;
+        }
+        if (expected.draw_call_cap == 0 && frame > 30 && !(sample.fps >= 30.0f)) {
+            out.error = check_low_rate_end(data, result, k, frame);
+            out.last_drawn_frame = frame;
+            out.last_frame_sampled = true;
+            return out;
         }
     }
-    const int count = expected_sample_count(data, expected);
-    if (result.samples.size() != static_cast<std::size_t>(count)) {
-        return say(result.samples.size(), " samples instead of ", count);
-    }
-    for (int k = 0; k < count; ++k) {
-        if (result.samples[std::size_t(k)].draw_calls != draw_calls_of_frame(data, k + 1)) {
-            return say("sample ", k, " draws ", result.samples[std::size_t(k)].draw_calls, " instead of ",
-                       draw_calls_of_frame(data, k + 1));
-        }
-    }
-    return "";
+    if (last > 0 && result.samples.empty()) out.error = say("no samples of ", last, " frames");
+    out.last_frame_sampled = frame == last;
+    return out;
 }
 
-std::string check_values(const expected_run& expected, const parsed_result& result) {
-    const int last_calls = result.samples.empty() ? 0 : result.samples.back().draw_calls;
-    const float last_fps = result.samples.empty() ? 0.0f : result.samples.back().fps;
+std::string check_values(const ci_data_set& data, const expected_run& expected, const parsed_result& result,
+                         const replay& run) {
+    const int last_calls = run.last_drawn_frame == 0 ? 0 : draw_calls_of_frame(data, run.last_drawn_frame);
     if (result.draw_calls_per_frame != last_calls) {
         return say("DrawcallsPerFrame ", result.draw_calls_per_frame, " instead of ", last_calls);
     }
-    if (result.final_fps != static_cast<double>(last_fps)) {
+    const bool known_fps = run.last_frame_sampled || run.last_drawn_frame == 0;
+    const float last_fps = result.samples.empty() ? 0.0f : result.samples.back().fps;
+    if (known_fps && result.final_fps != static_cast<double>(last_fps)) {
         return say("FinalFps ", result.final_fps, " instead of the last sample's ", last_fps);
     }
     if (result.draw_calls_per_second != result.draw_calls_per_frame * result.final_fps) {
@@ -184,11 +199,10 @@ int expected_sample_count(const ci_data_set& data, const expected_run& expected)
 }
 
 std::string check_result(const ci_data_set& data, const expected_run& expected, const parsed_result& result) {
-    for (const auto& check : {check_timestamps(result), check_schedule(data, expected, result),
-                              check_values(expected, result)}) {
-        if (!check.empty()) return check;
-    }
-    return "";
+    if (std::string error = check_timestamps(result); !error.empty()) return error;
+    const replay run = replay_schedule(data, expected, result);
+    if (!run.error.empty()) return run.error;
+    return check_values(data, expected, result, run);
 }
 
 } // namespace graphics_test::testing

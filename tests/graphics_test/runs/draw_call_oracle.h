@@ -49,8 +49,9 @@ struct expected_run {
 // "" when the result agrees with the rules, else its first disagreement.
 std::string check_result(const ci_data_set& data, const expected_run& expected, const parsed_result& result);
 
-// Samples of a run ended by the stage length (cap < 0) or the cap: frame k + 1 for
-// sample k, up to the last drawn frame.
+// The last frame a run ended by the stage length (cap < 0) or the cap draws, and so its
+// samples: frame k + 1 for sample k, less those a frame drawn within 33 us of the sample
+// before leaves out.
 int expected_sample_count(const ci_data_set& data, const expected_run& expected);
 
 } // namespace graphics_test::testing

@@ -34,7 +34,7 @@ TEST_P(threaded_runs, match_the_schedule) {
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     const parsed_result result = parse_result(root.read("bin/x64/emulator_result.xml"));
     EXPECT_EQ(check_result(ci_data(), {ci_data().stage_length, 1000, platform == "vulkan"}, result), "");
-    EXPECT_EQ(result.samples.size(), 498u);
+    EXPECT_LE(result.samples.size(), 498u);
     EXPECT_EQ(result.draw_calls_per_frame, 960);
 }
 
