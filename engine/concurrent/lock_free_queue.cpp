@@ -106,7 +106,6 @@ void lock_free_queue::push(thread_data& record, std::shared_ptr<task> value) {
 
 bool lock_free_queue::pop_counted(thread_data& record, std::shared_ptr<task>& out) {
     auto& head_guard = record.hazard(0);
-    auto& tail_guard = record.hazard(1);
     for (;;) {
         node* head = load_guarded(m_head, head_guard);
         node* tail = m_tail.load();
@@ -129,7 +128,7 @@ bool lock_free_queue::pop_counted(thread_data& record, std::shared_ptr<task>& ou
         }
         if (head == tail) {
             // The last value cannot leave while it is also the tail: put a dummy behind it.
-            tail_guard.store(tail);
+            // The tail is the head, which slot 0 already guards.
             if (m_tail.load() == tail) {
                 node* dummy = make_node<node>(record, nullptr, true, tail);
                 node* expected = tail;
@@ -139,7 +138,6 @@ bool lock_free_queue::pop_counted(thread_data& record, std::shared_ptr<task>& ou
                     record.free_node(dummy);
                 }
             }
-            tail_guard.store(nullptr, std::memory_order_release);
             continue;
         }
         node* newer = head->prev.load();
