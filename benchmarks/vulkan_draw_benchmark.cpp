@@ -4,7 +4,8 @@
 // Each draw has its own constants in the constant ring, bound by dynamic offset, and
 // samples one texture. Only recording is measured: the lists are never submitted.
 // Each benchmark takes the draw count (100, 1,000, 10,000): the draws are the first entries
-// of one environment made for the largest count. Needs an X display (Xvfb); validation is off.
+// of one environment made for the largest count. Running it needs an X display (Xvfb);
+// --help and listing do not. Validation is off.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -181,7 +182,19 @@ struct draw_environment {
     native_parameter_binding_table table;
 };
 
-draw_environment* environment = nullptr;
+std::unique_ptr<draw_environment> environment;
+bool display_missing = false;
+
+// Made by the first benchmark that runs, so that --help and listing need no display.
+draw_environment* find_environment(benchmark::State& state) {
+    if (!environment && !display_missing) {
+        const char* display = std::getenv("DISPLAY");
+        display_missing = display == nullptr || *display == '\0';
+        if (!display_missing) environment = std::make_unique<draw_environment>();
+    }
+    if (display_missing) state.SkipWithError("needs an X display (DISPLAY unset)");
+    return environment.get();
+}
 
 int draw_count(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
@@ -196,7 +209,9 @@ void set_per_draw_counter(benchmark::State& state) {
 // The engine's per-draw path. With `bind_each_draw` off the entries stay as bound in setup,
 // which leaves the engine's recording alone: what it adds to the raw loop's recording.
 void record_engine_draws(benchmark::State& state, bool bind_each_draw) {
-    draw_environment& env = *environment;
+    draw_environment* found = find_environment(state);
+    if (found == nullptr) return;
+    draw_environment& env = *found;
     device_context& context = *env.device.immediate_context();
     const int draws = draw_count(state);
     for (auto _ : state) {
@@ -218,7 +233,9 @@ void engine_draws_prebound(benchmark::State& state) { record_engine_draws(state,
 
 // The same draws recorded by hand: the engine's pipeline and descriptor sets, nothing else.
 void raw_vulkan_draws(benchmark::State& state) {
-    draw_environment& env = *environment;
+    draw_environment* found = find_environment(state);
+    if (found == nullptr) return;
+    draw_environment& env = *found;
     const VkDevice device = env.device.native_device();
     const VkCommandPool pool = create_command_pool(device, env.device.queue_family_index());
     const VkCommandBuffer commands =
@@ -272,19 +289,15 @@ BENCHMARK(raw_vulkan_draws)->Apply(draw_counts);
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        std::fprintf(stderr, "vulkan_draw_benchmark needs an X display (DISPLAY unset)\n");
-        return 1;
-    }
     setenv("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    auto env = std::make_unique<draw_environment>();
-    environment = env.get();
     benchmark::RunSpecifiedBenchmarks();
-    environment = nullptr;
-    env.reset();
+    environment.reset();
     benchmark::Shutdown();
+    if (display_missing) {
+        std::fprintf(stderr, "vulkan_draw_benchmark needs an X display (DISPLAY unset)\n");
+        return 1;
+    }
     return 0;
 }

@@ -23,41 +23,39 @@ vyre::graphics::platform platform_from_name(const std::string& name) {
 }
 
 run_settings read_run_settings(const pugi::xml_document& settings) {
-    const auto xpath = setting_xpath;
     run_settings s;
-    s.workload_name = read_string_setting(settings, xpath("workload_name"), s.workload_name);
-    s.enable_window_mode = read_bool_setting(settings, xpath("enable_window_mode"), false);
-    s.platform = platform_from_name(read_string_setting(settings, xpath("platform"), "dx11"));
-    s.use_warp = read_bool_setting(settings, xpath("use_warp"), false);
-    s.use_refrast = read_bool_setting(settings, xpath("use_refrast"), false);
-    s.debug_api = read_bool_setting(settings, xpath("debug_api"), false);
+    s.workload_name = read_string_setting(settings, "workload_name", s.workload_name);
+    s.enable_window_mode = read_bool_setting(settings, "enable_window_mode", false);
+    s.platform = platform_from_name(read_string_setting(settings, "platform", "dx11"));
+    s.use_warp = read_bool_setting(settings, "use_warp", false);
+    s.use_refrast = read_bool_setting(settings, "use_refrast", false);
+    s.debug_api = read_bool_setting(settings, "debug_api", false);
     if (!s.debug_api) {
-        s.debug_d3d = read_bool_setting(settings, xpath("debug_d3d"), false);
+        s.debug_d3d = read_bool_setting(settings, "debug_d3d", false);
     }
-    s.use_secondary_command_buffers =
-        read_int_setting(settings, xpath("use_secondary_command_buffers"), 2);
-    s.enable_vertical_sync = read_bool_setting(settings, xpath("enable_vertical_sync"), false);
-    s.enable_triple_buffering = read_bool_setting(settings, xpath("enable_triple_buffering"), false);
-    s.force_single_threaded = read_bool_setting(settings, xpath("force_single_threaded"), false);
-    s.use_logical_core_count = read_bool_setting(settings, xpath("use_logical_core_count"), true);
-    s.force_thread_count = read_uint64_setting(settings, xpath("force_thread_count"), 0);
-    s.draw_call_cap = read_int_setting(settings, xpath("draw_call_cap"), 0);
+    s.use_secondary_command_buffers = read_int_setting(settings, "use_secondary_command_buffers", 2);
+    s.enable_vertical_sync = read_bool_setting(settings, "enable_vertical_sync", false);
+    s.enable_triple_buffering = read_bool_setting(settings, "enable_triple_buffering", false);
+    s.force_single_threaded = read_bool_setting(settings, "force_single_threaded", false);
+    s.use_logical_core_count = read_bool_setting(settings, "use_logical_core_count", true);
+    s.force_thread_count = read_uint64_setting(settings, "force_thread_count", 0);
+    s.draw_call_cap = read_int_setting(settings, "draw_call_cap", 0);
     // Taken as bytes, and normalised because absolute() leaves ".." in place.
-    s.data_folder = std::filesystem::absolute(
-                        read_string_setting(settings, xpath("data_folder"), "../pimberlo"))
-                        .lexically_normal();
-    s.scaling_mode = read_string_setting(settings, xpath("scaling_mode"), s.scaling_mode);
-    s.draw_loading_screen = read_bool_setting(settings, xpath("draw_loading_screen"), true);
-    s.first_frame = read_int_setting(settings, xpath("first_frame"), 0);
-    s.screen_width = read_required_int_setting(settings, xpath("screen_width"));
-    s.screen_height = read_required_int_setting(settings, xpath("screen_height"));
-    s.swapchain_width = read_int_setting(settings, xpath("swapchain_width"), 0);
-    s.swapchain_height = read_int_setting(settings, xpath("swapchain_height"), 0);
-    s.gpu_count = read_int_setting(settings, xpath("gpu_count"), 1);
-    s.loading_screen_path = read_string_setting(settings, xpath("loading_screen_path"), "");
+    s.data_folder =
+        std::filesystem::absolute(read_string_setting(settings, "data_folder", "../pimberlo"))
+            .lexically_normal();
+    s.scaling_mode = read_string_setting(settings, "scaling_mode", s.scaling_mode);
+    s.draw_loading_screen = read_bool_setting(settings, "draw_loading_screen", true);
+    s.first_frame = read_int_setting(settings, "first_frame", 0);
+    s.screen_width = read_required_int_setting(settings, "screen_width");
+    s.screen_height = read_required_int_setting(settings, "screen_height");
+    s.swapchain_width = read_int_setting(settings, "swapchain_width", 0);
+    s.swapchain_height = read_int_setting(settings, "swapchain_height", 0);
+    s.gpu_count = read_int_setting(settings, "gpu_count", 1);
+    s.loading_screen_path = read_string_setting(settings, "loading_screen_path", "");
     s.initial_scene_loading_badge_path =
-        read_string_setting(settings, xpath("initial_scene_loading_badge_path"), "");
-    s.loading_badge_path = read_string_setting(settings, xpath("loading_badge_path"), "");
+        read_string_setting(settings, "initial_scene_loading_badge_path", "");
+    s.loading_badge_path = read_string_setting(settings, "loading_badge_path", "");
     return s;
 }
 

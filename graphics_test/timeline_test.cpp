@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include <boost/lexical_cast.hpp>
-
 #include "engine/core/documents_folder.h"
 #include "engine/core/exceptions.h"
 #include "engine/core/format.h"
@@ -41,11 +39,11 @@ void timeline_test::init_synchronous() {
 
 void timeline_test::initialise() {
     notify(progress::init_started);
-    const std::string archive = read_string_setting(m_settings, setting_xpath("ux_dat_path"), "");
+    const std::string archive = read_string_setting(m_settings, "ux_dat_path", "");
     if (m_listener != nullptr && !archive.empty()) {
         m_listener->on_ux_dat_path(archive);
     }
-    if (read_bool_setting(m_settings, setting_xpath("enable_debug_log"), false)) {
+    if (read_bool_setting(m_settings, "enable_debug_log", false)) {
         attach_debug_log();
     }
     m_run_settings = read_run_settings(m_settings);
@@ -101,7 +99,7 @@ timeline_test::~timeline_test() {
 }
 
 void timeline_test::attach_debug_log() {
-    const std::string path = read_string_setting(m_settings, setting_xpath("log_path"), "");
+    const std::string path = read_string_setting(m_settings, "log_path", "");
     const std::wstring folder =
         path.empty() ? vyre::documents_folder(L"Qorvex\\debug_log") : vyre::from_utf8(path);
     detach_debug_log();
@@ -168,8 +166,8 @@ bool timeline_test::apply_settings(const std::string& document) {
         return false;
     }
     try {
-        m_window_message_id = read_int_setting(m_settings, setting_xpath("window_message_id"), 0);
-    } catch (const boost::bad_lexical_cast& error) {
+        m_window_message_id = read_int_setting(m_settings, "window_message_id", 0);
+    } catch (const std::exception& error) {
         refuse_settings(error.what());
         return false;
     }

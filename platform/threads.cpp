@@ -1,6 +1,7 @@
 #include "platform/threads.h"
 
 #include <sched.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -139,6 +140,8 @@ DWORD ResumeThread(const HANDLE& thread) {
     }
     return object->resume();
 }
+
+DWORD GetCurrentThreadId() { return static_cast<DWORD>(::gettid()); }
 
 const HANDLE& GetCurrentThread() {
     static const HANDLE pseudo = std::make_shared<pseudo_object>();

@@ -22,6 +22,10 @@ HANDLE _beginthreadex(void* security, unsigned stack_size, thread_entry entry, v
 // suspended, 0 when it already ran), or DWORD(-1) with the last error set.
 DWORD ResumeThread(const HANDLE& thread);
 
+// The calling thread's system id (gettid). The ids _beginthreadex hands out come from a
+// counter of their own and are not comparable with it.
+DWORD GetCurrentThreadId();
+
 // Pseudo handles: they stand for "the calling thread" and "this process" and are never closed.
 const HANDLE& GetCurrentThread();
 const HANDLE& GetCurrentProcess();

@@ -1,7 +1,10 @@
 #include "platform/time.h"
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
+#include <mutex>
+#include <thread>
 
 #include "platform/errors.h"
 #include "platform/faults.h"
@@ -12,6 +15,9 @@ namespace {
 constexpr LONGLONG k_ticks_per_second = 10'000'000;
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr LONGLONG k_epoch_difference = 11'644'473'600;
+
+std::mutex g_sleep_mutex;
+std::function<void(DWORD)> g_sleep_hook;
 
 std::atomic<unsigned> g_period_begins{0};
 std::atomic<unsigned> g_period_ends{0};
@@ -83,5 +89,25 @@ MMRESULT timeEndPeriod(UINT period) {
 }
 
 time_period_calls time_period_call_counts() { return {g_period_begins.load(), g_period_ends.load()}; }
+
+void Sleep(DWORD milliseconds) {
+    std::function<void(DWORD)> hook;
+    {
+        std::lock_guard lock(g_sleep_mutex);
+        hook = g_sleep_hook;
+    }
+    if (hook) {
+        hook(milliseconds);
+    } else if (milliseconds == 0) {
+        std::this_thread::yield();
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+}
+
+void set_sleep_hook(std::function<void(DWORD)> hook) {
+    std::lock_guard lock(g_sleep_mutex);
+    g_sleep_hook = std::move(hook);
+}
 
 } // namespace win32

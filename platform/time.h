@@ -1,5 +1,7 @@
 #pragma once
-// Clocks: the performance counter, the system time and the multimedia timer.
+// Clocks: the performance counter, the system time and the multimedia timer; Sleep.
+#include <functional>
+
 #include "platform/types.h"
 
 namespace win32 {
@@ -36,5 +38,11 @@ struct time_period_calls {
 };
 // The successful timeBeginPeriod and timeEndPeriod calls so far.
 time_period_calls time_period_call_counts();
+
+// Suspends the calling thread for at least `milliseconds`; 0 only yields.
+void Sleep(DWORD milliseconds);
+// Test seam: while set, Sleep calls `hook` with the duration instead of waiting. An empty
+// function restores the waiting.
+void set_sleep_hook(std::function<void(DWORD)> hook);
 
 } // namespace win32

@@ -1,16 +1,35 @@
 #pragma once
 // Basic value types of the Windows-style platform layer. The engine was written against
 // these names; on Linux they are plain fixed-width integers.
+#include <cstddef>
 #include <cstdint>
 
 namespace win32 {
 
 using DWORD = std::uint32_t;
 using BOOL = int;
+using INT = int;
 using UINT = unsigned int;
 using LONG = std::int32_t;
+// The result of AddRef and Release; Windows' ULONG is 32 bits wide, Linux's unsigned long
+// is not.
+using ULONG = std::uint32_t;
 using LONGLONG = std::int64_t;
 using ULONG_PTR = std::uintptr_t;
+using BYTE = std::uint8_t;
+using UINT8 = std::uint8_t;
+using UINT16 = std::uint16_t;
+using UINT64 = std::uint64_t;
+using SIZE_T = std::size_t;
+using FLOAT = float;
+// 32 bits wide here, 16 on Windows: sizes of structures holding WCHARs differ, so code
+// takes them with sizeof, never as literals.
+using WCHAR = wchar_t;
+using LPCSTR = const char*;
+using LPCWSTR = const wchar_t*;
+// Results of COM and DirectX calls: negative values are failures. Constants are written as
+// static_cast<HRESULT>(0x80070057u).
+using HRESULT = LONG;
 
 // A rectangle in pixels; right and bottom lie just outside it.
 struct RECT {
@@ -47,11 +66,19 @@ inline constexpr DWORD ERROR_BROKEN_PIPE = 109;
 inline constexpr DWORD ERROR_BUFFER_OVERFLOW = 111;
 inline constexpr DWORD ERROR_DISK_FULL = 112;
 inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 inline constexpr DWORD ERROR_DIR_NOT_EMPTY = 145;
 inline constexpr DWORD ERROR_BUSY = 170;
 inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr DWORD ERROR_NOT_OWNER = 288;
+inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+inline constexpr DWORD ERROR_INVALID_HOOK_HANDLE = 1404;
+inline constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
+inline constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
+inline constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
+inline constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
 inline constexpr DWORD ERROR_TIMEOUT = 1460;
+inline constexpr DWORD ERROR_INVALID_MONITOR_HANDLE = 1461;
 
 } // namespace win32

@@ -10,6 +10,7 @@
 
 #include "platform/errors.h"
 #include "platform/text.h"
+#include "platform/window_state.h"
 #include "platform/x11_broadcast.h"
 
 namespace win32 {
@@ -71,6 +72,8 @@ BOOL SendNotifyMessageW(HWND window, UINT message, WPARAM w_param, LPARAM l_para
             name = registered->second;
         }
     }
+    // This thread's own windows hear it first, straight from the caller.
+    detail::send_to_thread_windows(message, w_param, l_param);
     if (observer) {
         observer({message, w_param, l_param});
     }

@@ -24,8 +24,9 @@ inline const HWND HWND_BROADCAST = reinterpret_cast<HWND>(std::uintptr_t{0xffff}
 // A null or empty name gives 0 with ERROR_INVALID_PARAMETER.
 UINT RegisterWindowMessageW(const wchar_t* name);
 
-// Only HWND_BROADCAST is served: the message goes to the broadcast observer, then, when
-// DISPLAY is set, to the top-level windows of the X display (x11_broadcast.h). Returns TRUE.
+// Only HWND_BROADCAST is served: the message goes to the procedure of each window of the
+// calling thread (hidden ones too), then to the broadcast observer, then, when DISPLAY is
+// set, to the other top-level windows of the X display (x11_broadcast.h). Returns TRUE.
 BOOL SendNotifyMessageW(HWND window, UINT message, WPARAM w_param, LPARAM l_param);
 
 struct broadcast_message {

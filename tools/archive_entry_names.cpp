@@ -48,12 +48,19 @@ void check_unique_entry_names(const std::vector<std::string>& names) {
     std::map<std::string, const std::string*> seen;
     for (const auto& name : names) {
         const auto [found, inserted] = seen.try_emplace(ascii_lower(name), &name);
-        if (!inserted) {
-            throw exceptions::any_error(format_message(
-                "Archive entry names \"%1%\" and \"%2%\" differ only in letter case; the reader "
-                "would find only one",
-                *found->second, name));
+        if (inserted) {
+            continue;
         }
+        if (*found->second == name) {
+            throw exceptions::any_error(format_message(
+                "Archive entry name \"%1%\" occurs twice: an input is given twice or lies "
+                "inside another input",
+                name));
+        }
+        throw exceptions::any_error(format_message(
+            "Archive entry names \"%1%\" and \"%2%\" differ only in letter case; the reader "
+            "would find only one",
+            *found->second, name));
     }
 }
 

@@ -11,7 +11,8 @@ namespace vyre::tools {
 // empty, "." or ".." element, or contains a '\'.
 void check_entry_name(const std::string& name);
 
-// Raises any_error naming both when two names are equal after ASCII lower-casing.
+// Raises any_error naming the name when it occurs twice, and naming both when two names
+// are equal after ASCII lower-casing.
 void check_unique_entry_names(const std::vector<std::string>& names);
 
 } // namespace vyre::tools

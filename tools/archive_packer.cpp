@@ -20,6 +20,7 @@
 #include "engine/core/read_whole_stream.h"
 #include "engine/core/utf8.h"
 #include "tools/archive_entry_names.h"
+#include "tools/output_file.h"
 #include "tools/scrambling_output_stream.h"
 
 namespace vyre::tools {
@@ -106,6 +107,10 @@ void write_archive(output_stream& out, std::uint32_t version, std::vector<archiv
     }
 }
 
+std::string archive_temporary_path(const std::string& output) {
+    return output + ".tmp-" + std::to_string(::getpid());
+}
+
 namespace {
 
 std::string entry_name_of(const std::string& absolute, const std::string& root_prefix,
@@ -168,15 +173,18 @@ std::vector<archive_file> collect_archive_files(const std::wstring& root,
     return files;
 }
 
-void pack_archive(const pack_request& request) {
-    const std::string output = absolute_path(request.output);
-    auto files = collect_archive_files(request.root, request.inputs, request.output);
-    const std::string temporary = output + ".tmp-" + std::to_string(::getpid());
+pack_summary write_archive_file(const std::wstring& path, std::uint32_t version,
+                                std::vector<archive_file> files) {
+    const std::filesystem::path target = replaceable_output(to_utf8(path));
+    const std::string output = absolute_path(from_utf8(target.string()));
+    pack_summary summary{files.size(), 0, version, output};
+    const std::string temporary = archive_temporary_path(output);
     try {
         {
             native_file_output_stream out(from_utf8(temporary));
-            write_archive(out, request.version, std::move(files));
+            write_archive(out, version, std::move(files));
             out.flush();
+            summary.bytes = out.size();
         }
         std::error_code error;
         std::filesystem::rename(temporary, output, error);
@@ -188,6 +196,14 @@ void pack_archive(const pack_request& request) {
         std::filesystem::remove(temporary, ignored);
         throw;
     }
+    return summary;
+}
+
+pack_summary pack_archive(const pack_request& request) {
+    // Refused before the inputs are read; the archive being replaced is left out of them.
+    const std::wstring target = from_utf8(replaceable_output(to_utf8(request.output)).string());
+    return write_archive_file(target, request.version,
+                              collect_archive_files(request.root, request.inputs, target));
 }
 
 } // namespace vyre::tools

@@ -27,6 +27,24 @@ std::vector<archive_file> collect_archive_files(const std::wstring& root,
                                                 const std::vector<std::wstring>& inputs,
                                                 const std::wstring& left_out = {});
 
+// What was written: the entry count, the archive's size and version, and where it went.
+struct pack_summary {
+    std::size_t entries = 0;
+    std::uint64_t bytes = 0;
+    std::uint32_t version = 0;
+    std::string output;  // absolute, UTF-8
+};
+
+// The temporary file an archive is written to before it is renamed to `output`.
+std::string archive_temporary_path(const std::string& output);
+
+// write_archive into a temporary file beside `path`, renamed over `path` when complete, so
+// that a failed write never leaves a partial archive where the engine would mount it. An
+// output that is not a regular file is refused (output_file.h); through a symbolic link
+// the file it points at is replaced.
+pack_summary write_archive_file(const std::wstring& path, std::uint32_t version,
+                                std::vector<archive_file> files);
+
 struct pack_request {
     std::wstring root;
     std::vector<std::wstring> inputs;
@@ -34,9 +52,8 @@ struct pack_request {
     std::wstring output;
 };
 
-// Collects and writes the archive to a temporary file beside the output, then renames it
-// over the output, so a failed pack never leaves a partial archive where the engine would
-// mount it.
-void pack_archive(const pack_request& request);
+// Collects the inputs and writes them with write_archive_file. An output that is not a
+// regular file is refused before anything is read or written.
+pack_summary pack_archive(const pack_request& request);
 
 } // namespace vyre::tools

@@ -5,8 +5,8 @@
 
 #include "engine/core/native_file_output_stream.h"
 #include "engine/core/utf8.h"
-#include "engine/graphics/resource_descs.h"
 #include "tools/dds_writer.h"
+#include "tools/output_file.h"
 
 namespace vyre::tools {
 
@@ -75,24 +75,14 @@ dds_level paint(const texture_asset& asset) {
     return texels;
 }
 
-std::string descriptor_text(const std::string& image) {
-    return "texture {\n    file \"" + image + "\"\n    format 28\n}\n";
-}
-
-void write_text(const std::filesystem::path& path, const std::string& text) {
-    native_file_output_stream out(from_utf8(path.string()));
-    out.write(text.data(), text.size());
-    out.flush();
-}
-
 } // namespace
 
 const std::vector<texture_asset>& project_texture_assets() {
-    // The HUD draws its texts at x 57, 291 and 462; the badge and bar have the loading
-    // screen's reference sizes.
+    // The HUD draws its texts at x 57, 291 and 462, and the longest platform name at 20 px
+    // ends at x 612; the badge and bar have the loading screen's reference sizes.
     static const std::vector<texture_asset> assets{
         {"images/draw_call/randomcolor.vyreasset", 64, 64},
-        {"images/hud/hud.vyreasset", 576, 64},
+        {"images/hud/hud.vyreasset", 640, 64},
         {"images/loading/screen.vyreasset", 512, 288},
         {"images/loading/badge.vyreasset", 688, 185},
         {"images/loading/bar.vyreasset", 545, 16},
@@ -100,20 +90,31 @@ const std::vector<texture_asset>& project_texture_assets() {
     return assets;
 }
 
+std::string texture_descriptor(const std::string& image_file) {
+    return "texture {\n    file \"" + image_file + "\"\n    format 28\n}\n";
+}
+
+void write_text_file(const std::filesystem::path& path, const std::string& text) {
+    native_file_output_stream out(from_utf8(path.string()));
+    out.write(text.data(), text.size());
+    out.flush();
+}
+
+std::filesystem::path image_of(const std::filesystem::path& descriptor) {
+    return std::filesystem::path(descriptor).replace_extension(".dds");
+}
+
 void write_project_texture_assets(const std::filesystem::path& data_folder) {
+    check_output_folder(data_folder);
+    for (const texture_asset& asset : project_texture_assets()) {
+        replaceable_output(data_folder / asset.descriptor);
+        replaceable_output(image_of(data_folder / asset.descriptor));
+    }
     for (const texture_asset& asset : project_texture_assets()) {
         const std::filesystem::path descriptor = data_folder / asset.descriptor;
-        const std::filesystem::path image =
-            std::filesystem::path(descriptor).replace_extension(".dds");
-        graphics::texture_desc desc;
-        desc.width = asset.width;
-        desc.height = asset.height;
-        desc.depth = 1;
-        desc.mip_levels = 1;
-        desc.array_size = 1;
-        desc.format = 28;
-        write_dds(image, desc, {paint(asset)});
-        write_text(descriptor, descriptor_text(image.filename().string()));
+        const std::filesystem::path image = image_of(descriptor);
+        write_dds(image, rgba8_image_desc(asset.width, asset.height), {paint(asset)});
+        write_text_file(descriptor, texture_descriptor(image.filename().string()));
     }
 }
 

@@ -110,6 +110,17 @@ void write_header(byte_writer& out, const graphics::texture_desc& desc) {
 
 } // namespace
 
+graphics::texture_desc rgba8_image_desc(std::uint32_t width, std::uint32_t height) {
+    graphics::texture_desc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.depth = 1;
+    desc.mip_levels = 1;
+    desc.array_size = 1;
+    desc.format = rgba8;
+    return desc;
+}
+
 std::vector<std::byte> encode_dds(const graphics::texture_desc& desc,
                                   const std::vector<dds_level>& levels) {
     check(desc, levels);

@@ -4,12 +4,16 @@
 // are checked against the reader's size rule first, so a tool cannot write a file the
 // engine refuses.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
 #include "engine/graphics/resource_descs.h"
 
 namespace vyre::tools {
+
+// A one-level R8G8B8A8 (format 28) 2D texture of this size.
+graphics::texture_desc rgba8_image_desc(std::uint32_t width, std::uint32_t height);
 
 // The bytes of one mip level, top level first.
 using dds_level = std::vector<std::byte>;

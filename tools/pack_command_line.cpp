@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <ostream>
+#include <sstream>
+
+#include <boost/program_options.hpp>
 
 #include "engine/core/exceptions.h"
 #include "engine/core/utf8.h"
@@ -9,10 +12,44 @@
 namespace vyre::tools {
 namespace {
 
+namespace po = boost::program_options;
+
+const char* const usage_line = "Usage: pack_archive --root DIR --version 42|43 --output FILE PATH...\n";
+
 class usage_error : public exceptions::any_error {
 public:
     using any_error::any_error;
 };
+
+po::options_description visible_options() {
+    po::options_description options("Options", 80, 40);
+    options.add_options()
+        ("root", po::value<std::string>()->value_name("DIR"),
+         "mount root; entry names are the paths relative to it")
+        ("version", po::value<std::string>()->value_name("42|43"),
+         "42 stores the entries, 43 compresses them with zlib")
+        ("output", po::value<std::string>()->value_name("FILE"),
+         "the archive to write; replaced only when packing succeeds")
+        ("help,h", "show this text");
+    return options;
+}
+
+po::variables_map parse_options(const std::vector<std::string>& arguments) {
+    po::options_description all;
+    all.add(visible_options()).add_options()("input", po::value<std::vector<std::string>>(), "");
+    po::positional_options_description inputs;
+    inputs.add("input", -1);
+    // Without guessing, an abbreviation is an unknown option rather than a silent choice.
+    const int style = po::command_line_style::default_style & ~po::command_line_style::allow_guessing;
+    po::variables_map values;
+    try {
+        po::store(po::command_line_parser(arguments).options(all).positional(inputs).style(style).run(),
+                  values);
+    } catch (const po::error& error) {
+        throw usage_error(error.what());
+    }
+    return values;
+}
 
 std::uint32_t parse_version(const std::string& text) {
     std::uint32_t version = 0;
@@ -23,62 +60,50 @@ std::uint32_t parse_version(const std::string& text) {
     return version;
 }
 
+// A path that looks like an option is almost always a slip (a missing value before it);
+// one that really starts with '-' can be given as ./-name.
+std::wstring path_argument(const std::string& text) {
+    if (text.starts_with('-')) {
+        throw usage_error("the path \"" + text + "\" starts with '-'; write ./" + text +
+                          " if that is its name");
+    }
+    return from_utf8(text);
+}
+
+std::string required(const po::variables_map& values, const char* name) {
+    if (values.count(name) == 0) {
+        throw usage_error(std::string("--") + name + " is missing");
+    }
+    return values[name].as<std::string>();
+}
+
 } // namespace
 
 std::string pack_usage() {
-    return "Usage: pack_archive --root DIR --version 42|43 --output FILE PATH...\n"
-           "Packs files into a data archive that the engine mounts at DIR.\n"
-           "\n"
-           "  --root DIR       mount root; entry names are the paths relative to it\n"
-           "  --version 42|43  42 stores the entries, 43 compresses them with zlib\n"
-           "  --output FILE    the archive to write; replaced only when packing succeeds\n"
-           "  PATH...          files, and folders packed with everything below them\n"
-           "  --help           show this text\n";
+    std::ostringstream usage;
+    usage << usage_line
+          << "Packs the files PATH... (folders with everything below them) into a data archive\n"
+             "that the engine mounts at DIR.\n\n"
+          << visible_options();
+    return usage.str();
 }
 
 pack_command parse_pack_command_line(const std::vector<std::string>& arguments) {
+    const po::variables_map values = parse_options(arguments);
     pack_command command;
-    bool have_root = false, have_version = false, have_output = false, options_done = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string argument = arguments[i];
-        if (options_done || argument.empty() || argument[0] != '-' || argument == "-") {
-            command.request.inputs.push_back(from_utf8(argument));
-            continue;
-        }
-        if (argument == "--") {
-            options_done = true;
-            continue;
-        }
-        if (argument == "--help" || argument == "-h") {
-            command.help = true;
-            return command;
-        }
-        std::string value;
-        const auto equals = argument.find('=');
-        if (equals != std::string::npos) {
-            value = argument.substr(equals + 1);
-            argument.resize(equals);
-        } else if (argument == "--root" || argument == "--version" || argument == "--output") {
-            if (i + 1 == arguments.size()) throw usage_error(argument + " needs a value");
-            value = arguments[++i];
-        }
-        if (argument == "--root") {
-            command.request.root = from_utf8(value);
-            have_root = true;
-        } else if (argument == "--version") {
-            command.request.version = parse_version(value);
-            have_version = true;
-        } else if (argument == "--output") {
-            command.request.output = from_utf8(value);
-            have_output = true;
-        } else {
-            throw usage_error("unknown option " + argument);
-        }
+    if (values.count("help") != 0) {
+        command.help = true;
+        return command;
     }
-    if (!have_root) throw usage_error("--root is missing");
-    if (!have_version) throw usage_error("--version is missing");
-    if (!have_output) throw usage_error("--output is missing");
-    if (command.request.inputs.empty()) throw usage_error("no input files or folders");
+    command.request.root = path_argument(required(values, "root"));
+    command.request.version = parse_version(required(values, "version"));
+    command.request.output = path_argument(required(values, "output"));
+    if (values.count("input") == 0) {
+        throw usage_error("no input files or folders");
+    }
+    for (const auto& input : values["input"].as<std::vector<std::string>>()) {
+        command.request.inputs.push_back(path_argument(input));
+    }
     return command;
 }
 
@@ -88,7 +113,8 @@ int run_pack_command_line(const std::vector<std::string>& arguments, std::ostrea
     try {
         command = parse_pack_command_line(arguments);
     } catch (const usage_error& error) {
-        errors << "pack_archive: " << error.what() << "\nTry 'pack_archive --help'.\n";
+        errors << "pack_archive: " << error.what() << "\n"
+               << usage_line << "Try 'pack_archive --help'.\n";
         return 2;
     }
     if (command.help) {
@@ -96,7 +122,10 @@ int run_pack_command_line(const std::vector<std::string>& arguments, std::ostrea
         return 0;
     }
     try {
-        pack_archive(command.request);
+        const pack_summary packed = pack_archive(command.request);
+        output << "pack_archive: packed " << packed.entries
+               << (packed.entries == 1 ? " entry (" : " entries (") << packed.bytes
+               << " bytes, version " << packed.version << ") into " << packed.output << '\n';
     } catch (const std::exception& error) {
         errors << "pack_archive: " << error.what() << '\n';
         return 1;

@@ -13,13 +13,14 @@ struct pack_command {
     pack_request request;
 };
 
-// Raises any_error with a usage message for unknown options, missing values or inputs.
+// Raises any_error with a usage message for unknown options, missing values or inputs,
+// and for a path that starts with '-'.
 pack_command parse_pack_command_line(const std::vector<std::string>& arguments);
 
 std::string pack_usage();
 
-// Runs the tool: 0 on success, 1 when packing failed, 2 for a bad command line. Errors go
-// to `errors` as one line each.
+// Runs the tool: 0 on success, with one line saying what was packed; 1 when packing
+// failed; 2 for a bad command line, with the usage line. Errors go to `errors`.
 int run_pack_command_line(const std::vector<std::string>& arguments, std::ostream& output,
                           std::ostream& errors);
 

@@ -3,21 +3,22 @@
 #include "engine/core/format.h"
 #include "engine/core/globals.h"
 #include "engine/graphics/graphics_error.h"
+#include "engine/graphics/registered_service.h"
 
 namespace vyre::graphics {
 
+platform registered_platform(const globals& registry) {
+    return registered_service<platform>(registry, "graphics platform");
+}
+
 int registered_ring_size(const globals& registry) {
-    const auto* size = registry.get<constant_buffer_ring_size>();
-    if (size == nullptr) {
-        throw VYRE_GRAPHICS_ERROR("registry.get<constant_buffer_ring_size>()",
-                                  "no constant buffer ring size is registered");
-    }
-    if (size->value < 1) {
+    const int size =
+        registered_service<constant_buffer_ring_size>(registry, "constant buffer ring size").value;
+    if (size < 1) {
         throw VYRE_GRAPHICS_ERROR("ring_size >= 1",
-                                  format_message("constant buffer ring size %1% is below 1",
-                                                 size->value));
+                                  format_message("constant buffer ring size %1% is below 1", size));
     }
-    return size->value;
+    return size;
 }
 
 } // namespace vyre::graphics

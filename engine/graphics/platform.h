@@ -26,6 +26,9 @@ class globals;
 
 namespace vyre::graphics {
 
+// The registered platform. Throws graphics_error when none is registered.
+platform registered_platform(const globals& registry);
+
 // The registered constant_buffer_ring_size. Throws graphics_error when none is registered
 // or it is below 1.
 int registered_ring_size(const globals& registry);

@@ -191,6 +191,29 @@ std::unique_ptr<shader_input_source_collection> shader_input_source_collection_b
     return std::make_unique<shader_input_source_collection>(m_lists);
 }
 
+std::unique_ptr<shader_input_source_collection> merge_shader_inputs(
+    shader_input_source_list inputs) {
+    shader_input_source_collection_builder merged;
+    for (std::int32_t slot = 0; slot < merged_input_slots; ++slot) {
+        if (const auto hit = find_constant_buffer(inputs, slot); hit.value != nullptr) {
+            merged.add_constant_buffer(slot, hit.value);
+            if (const std::uint64_t kind = hit.collection->find_constant_buffer_kind(slot)) {
+                merged.add_constant_buffer_kind(slot, kind);
+            }
+        }
+        if (const auto hit = find_texture_and_sampler(inputs, slot); hit.value) {
+            merged.add_texture(slot, hit.value.view, hit.value.paired_sampler);
+            if (const std::uint64_t kind = hit.collection->find_texture_kind(slot)) {
+                merged.add_texture_kind(slot, kind);
+            }
+        }
+        if (const auto hit = find_sampler(inputs, slot); hit.value != nullptr) {
+            merged.add_sampler(slot, hit.value);
+        }
+    }
+    return merged.build();
+}
+
 void delete_shader_input_source_collection(
     std::unique_ptr<shader_input_source_collection> collection) {
     collection.reset();

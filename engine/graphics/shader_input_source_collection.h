@@ -157,6 +157,17 @@ shader_input_hit<texture_and_sampler> find_texture_and_sampler(shader_input_sour
 shader_input_hit<const sampler*> find_sampler(shader_input_source_list inputs,
                                               std::int32_t slot);
 
+// The slots a shading program's inputs use: registers 0-2 of each kind.
+inline constexpr std::int32_t merged_input_slots = 3;
+
+// One collection that answers for slots 0-2 what the list answers, first hit wins: a
+// constant buffer with its kind word, a texture with its paired sampler and kind word, each
+// kind read from the collection that held the input, and a lone sampler. A program is
+// created from one collection and bound from a list; this makes the one from the list.
+// Vertex and index buffers are not copied: no back-end reads them.
+std::unique_ptr<shader_input_source_collection> merge_shader_inputs(
+    shader_input_source_list inputs);
+
 // Each append throws graphics_error when its list already holds four entries.
 class shader_input_source_collection_builder {
 public:

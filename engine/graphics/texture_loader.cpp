@@ -45,7 +45,7 @@ texture_loader::texture_loader(std::filesystem::path data_folder, device& owner)
     : m_data_folder(std::move(data_folder)), m_device(&owner) {}
 
 std::shared_ptr<texture> texture_loader::load(std::string_view name) const {
-    const std::filesystem::path descriptor = m_data_folder / name;
+    const std::filesystem::path descriptor = resolve(name);
     const std::wstring descriptor_path = wide(descriptor);
     const config_node root(descriptor_path);
     const config_node& block = root.child(descriptor_keys::texture);
@@ -62,6 +62,10 @@ std::shared_ptr<texture> texture_loader::load(std::string_view name) const {
               descriptor_path);
     }
     return loaded;
+}
+
+std::filesystem::path texture_loader::resolve(std::string_view name) const {
+    return m_data_folder / name;
 }
 
 } // namespace vyre::graphics::assets

@@ -35,6 +35,9 @@ public:
     // the config-node getters' or the image loader's error, or graphics_error naming the
     // descriptor when the image's format is not the one it asks for.
     std::shared_ptr<texture> load(std::string_view name) const;
+    // The path `load` reads the descriptor `name` from: the data folder / name. Files that
+    // belong beside an asset are found from it.
+    std::filesystem::path resolve(std::string_view name) const;
 
 private:
     std::filesystem::path m_data_folder;

@@ -13,15 +13,6 @@ namespace vyre::graphics {
 
 namespace {
 
-platform registered_platform(const globals& registry) {
-    const platform* value = registry.get<platform>();
-    if (value == nullptr) {
-        throw VYRE_GRAPHICS_ERROR("registry.get<platform>() != nullptr",
-                                  "no graphics platform is registered");
-    }
-    return *value;
-}
-
 // The HUD-only platform keeps every range 16-byte aligned.
 std::int64_t advance_of(int size, platform value) {
     if (value != platform::hud_only) {

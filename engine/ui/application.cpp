@@ -33,14 +33,22 @@ void report_fatal(const std::string& text) {
 
 } // namespace
 
-po::variables_map parse_command_line(int argc, const char* const argv[]) {
+po::options_description command_line_options() {
     po::options_description all("All options", 80, 40);
     all.add_options()("help", "This help message.")(
         "emulate,e",
         po::value<std::string>()->implicit_value(debugging::default_emulator_settings_file), "");
+    return all;
+}
+
+po::variables_map parse_command_line(int argc, const char* const argv[]) {
     po::variables_map options;
-    po::store(po::parse_command_line(argc, argv, all), options);
-    po::notify(options);
+    try {
+        po::store(po::parse_command_line(argc, argv, command_line_options()), options);
+        po::notify(options);
+    } catch (const po::error& error) {
+        throw exceptions::any_error(std::string(error.what()) + "; --help lists the options");
+    }
     return options;
 }
 
@@ -88,6 +96,10 @@ void application::set_host_streams(std::istream& in, std::ostream& out) {
 }
 
 int application::run() {
+    if (m_options.count("help") != 0) {
+        show_help();
+        return 0;
+    }
     try {
         const std::shared_ptr<workload> driven = create_workload(*m_filesystem);
         drive(*driven);
@@ -98,6 +110,15 @@ int application::run() {
         report_fatal("unknown exception");
     }
     return -1;
+}
+
+// On the host's stream, which is the process's standard output, before any link starts.
+void application::show_help() {
+    *m_out << "Usage: " << m_name << " [-e [FILE]]\n"
+           << "Without options it talks to a host over standard input and output; with -e it\n"
+           << "plays the host itself, reading the settings from FILE.\n\n"
+           << command_line_options();
+    m_out->flush();
 }
 
 void application::drive(workload& driven) {

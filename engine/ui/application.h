@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/program_options/options_description.hpp>
 #include <boost/program_options/variables_map.hpp>
 
 #include "engine/ui/settings_listener.h"
@@ -21,8 +22,11 @@ namespace vyre::ui {
 class communication;
 class workload;
 
-// Parses argv (argv[0] is the program) with the options "help" and "emulate,e"; an unknown
-// option raises the parser's error.
+// "All options": "help" and "emulate,e".
+boost::program_options::options_description command_line_options();
+
+// Parses argv (argv[0] is the program) with command_line_options(); an unknown option or
+// a bad value raises any_error with the parser's text, pointing at --help.
 boost::program_options::variables_map parse_command_line(int argc, const char* const argv[]);
 
 class application {
@@ -53,7 +57,9 @@ public:
     application(const application&) = delete;
     application& operator=(const application&) = delete;
 
-    // Returns 0 after a normal end, -1 after an error, which is logged and written to stderr.
+    // With "help": writes the usage and the option table to the host's output and returns 0
+    // without starting a link. Otherwise returns 0 after a normal end, -1 after an error,
+    // which is logged and written to stderr.
     int run();
 
     // The streams of the host link (stdin and stdout unless set); they must outlive run().
@@ -68,6 +74,7 @@ protected:
     virtual std::shared_ptr<workload> create_workload(settings_listener& listener) = 0;
 
 private:
+    void show_help();
     void drive(workload& driven);
 
     std::unique_ptr<filesystem_initializer> m_filesystem;

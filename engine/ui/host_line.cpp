@@ -88,6 +88,23 @@ std::string_view after_first_blank(std::string_view line) {
     return blank == std::string_view::npos ? line : line.substr(blank + 1);
 }
 
+std::string without_line_ends(std::string text) {
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    return text;
+}
+
+// Reads the block's remaining lines up to the one that ends it, without keeping them, so
+// that they are not taken for commands.
+void drop_rest_of_block(std::istream& in) {
+    while (auto line = read_raw_host_line(in)) {
+        const std::string text = without_line_ends(std::move(line->text));
+        const auto word = first_word(text);
+        if (!word.empty() && word != "settings_more") {
+            return;
+        }
+    }
+}
+
 } // namespace
 
 std::optional<std::string> read_settings_block(std::istream& in) {
@@ -96,15 +113,19 @@ std::optional<std::string> read_settings_block(std::istream& in) {
         if (line->too_long) {
             return std::nullopt;
         }
-        std::string text = std::move(line->text);
-        std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+        const std::string text = without_line_ends(std::move(line->text));
         const auto word = first_word(text);
         if (word.empty()) {
             continue;
         }
         if (word == "settings_more") {
+            const auto added = after_first_blank(text);
+            if (document.size() + 2 + added.size() > max_settings_document_size) {
+                drop_rest_of_block(in);
+                return std::nullopt;
+            }
             document += "\r\n";
-            document += after_first_blank(text);
+            document += added;
         } else if (word == "settings_end") {
             return document;
         } else {

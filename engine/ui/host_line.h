@@ -33,8 +33,14 @@ std::optional<host_line> read_raw_host_line(std::istream& in);
 // A command line: like read_raw_host_line, with one trailing CR removed.
 std::optional<host_line> receive_host_line(std::istream& in);
 
+// Bounds the memory a host can make the settings block take (the parsed document takes
+// about as much again).
+inline constexpr std::size_t max_settings_document_size = 16 << 20;
+
 // Reads the lines after "settings_begin" up to "settings_end". Returns the document, or
-// nothing for a broken block (another first word, an over-long line, end of input).
+// nothing for a broken block (another first word, an over-long line, end of input). A
+// document that would grow past max_settings_document_size is refused too, and the rest
+// of its block is read and dropped.
 std::optional<std::string> read_settings_block(std::istream& in);
 
 } // namespace vyre::ui

@@ -53,7 +53,11 @@ void kolvar_emulator::finish(workload& driven) {
 
 void kolvar_emulator::run(workload& driven) {
     if (!driven.apply_settings(read_whole_file(m_settings_file))) {
-        throw exceptions::any_error("Error parsing settings");
+        // The workload's reason holds the parser's text and offset; without it and the
+        // file's name a user cannot tell what to mend.
+        throw exceptions::any_error(
+            std::make_shared<exceptions::file_path_context>(from_utf8(m_settings_file)),
+            std::string("Error parsing settings: ") + driven.error_message());
     }
     driven.init_synchronous();
     if (driven.has_failed()) {

@@ -4,11 +4,29 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include "engine/core/exceptions.h"
 #include "engine/ui/host_line.h"
 #include "engine/core/logger.h"
 #include "engine/ui/workload.h"
 
 namespace vyre::ui {
+namespace {
+
+// The conversion's own text stays first; the argument is quoted so that a stray blank or
+// tab shows, and shortened, since a line may be a megabyte long.
+std::int32_t watched_process_id(const std::string& argument) {
+    try {
+        return boost::lexical_cast<std::int32_t>(argument);
+    } catch (const boost::bad_lexical_cast& error) {
+        constexpr std::size_t shown = 32;
+        const std::string quoted =
+            argument.size() > shown ? argument.substr(0, shown) + "..." : argument;
+        throw exceptions::any_error(std::string(error.what()) + " (watchdog process id \"" +
+                                    quoted + "\")");
+    }
+}
+
+} // namespace
 
 standard_io_communication::standard_io_communication(std::istream& in, std::ostream& out)
     : m_in(in), m_out(out) {}
@@ -126,7 +144,7 @@ void standard_io_communication::install_watchdog(const std::string& line) {
         // The number follows the blank after the word, so "foo watchdog 12" names 12 too.
         const auto blank = line.find(' ', line.find("watchdog"));
         const std::string argument = blank == std::string::npos ? line : line.substr(blank + 1);
-        m_watchdog = std::make_unique<process_watchdog>(boost::lexical_cast<std::int32_t>(argument));
+        m_watchdog = std::make_unique<process_watchdog>(watched_process_id(argument));
         send_host_line(m_out, 800, "WatchdogOK");
     } catch (const std::exception& error) {
         send_host_line(m_out, 801, error.what());

@@ -13,6 +13,9 @@ namespace {
 
 const std::string cast_error = "bad lexical cast: source type value could not be interpreted as target";
 
+std::string cast_error_of(const std::string& key) { return cast_error + " (setting \"" + key + "\")"; }
+std::string missing(const std::string& key) { return cast_error + " (setting \"" + key + "\" is missing)"; }
+
 std::string setting(const std::string& key, const std::string& value) {
     return "<setting><name>" + key + "</name><value>" + value + "</value></setting>";
 }
@@ -54,12 +57,12 @@ TEST_P(which_error, is_the_first_in_reading_order) {
 INSTANTIATE_TEST_SUITE_P(
     documents, which_error,
     ::testing::Values(
-        error_case{"no_settings", "", cast_error},
-        error_case{"width_only", setting("screen_width", "640"), cast_error},
+        error_case{"no_settings", "", missing("screen_width")},
+        error_case{"width_only", setting("screen_width", "640"), missing("screen_height")},
         error_case{"complete", screen, ""},
         error_case{"window_mode_before_platform",
                    setting("enable_window_mode", "true") + setting("platform", "DX11") + screen,
-                   cast_error},
+                   cast_error_of("enable_window_mode")},
         error_case{"platform_before_warp",
                    setting("platform", "DX11") + setting("use_warp", "yes") + screen,
                    "No such platform type"},
@@ -69,24 +72,26 @@ INSTANTIATE_TEST_SUITE_P(
         error_case{"debug_d3d_unread_with_debug_api",
                    setting("debug_api", "1") + setting("debug_d3d", "x") + screen, ""},
         error_case{"debug_d3d_read_without_debug_api",
-                   setting("debug_api", "0") + setting("debug_d3d", "x") + screen, cast_error},
+                   setting("debug_api", "0") + setting("debug_d3d", "x") + screen,
+                   cast_error_of("debug_d3d")},
         error_case{"empty_int", "<setting><name>first_frame</name><value/></setting>" + screen,
-                   cast_error},
-        error_case{"padded_int", setting("first_frame", " 1") + screen, cast_error},
+                   cast_error_of("first_frame")},
+        error_case{"padded_int", setting("first_frame", " 1") + screen, cast_error_of("first_frame")},
         error_case{"pretty_printed_int",
                    "<setting><name>screen_width</name><value>\n  640\n</value></setting>" +
                        setting("screen_height", "480"),
-                   cast_error},
-        error_case{"int_out_of_range", setting("draw_call_cap", "2147483648") + screen, cast_error},
-        error_case{"hex_int", setting("draw_call_cap", "0x10") + screen, cast_error},
-        error_case{"bool_true", setting("use_warp", "true") + screen, cast_error},
-        error_case{"bool_minus_one", setting("use_warp", "-1") + screen, cast_error},
+                   cast_error_of("screen_width")},
+        error_case{"int_out_of_range", setting("draw_call_cap", "2147483648") + screen,
+                   cast_error_of("draw_call_cap")},
+        error_case{"hex_int", setting("draw_call_cap", "0x10") + screen, cast_error_of("draw_call_cap")},
+        error_case{"bool_true", setting("use_warp", "true") + screen, cast_error_of("use_warp")},
+        error_case{"bool_minus_one", setting("use_warp", "-1") + screen, cast_error_of("use_warp")},
         error_case{"uint64_too_large", setting("force_thread_count", "18446744073709551616") + screen,
-                   cast_error},
+                   cast_error_of("force_thread_count")},
         error_case{"blank_name_is_absent",
                    "<setting><name> screen_width </name><value>640</value></setting>" +
                        setting("screen_height", "480"),
-                   cast_error}),
+                   missing("screen_width")}),
     [](const auto& info) { return info.param.name; });
 
 TEST(run_settings, defaults) {
@@ -146,7 +151,7 @@ TEST(apply_settings, reads_window_message_id) {
 TEST(apply_settings, malformed_window_message_id_is_refused_with_the_reason) {
     timeline_test test(nullptr);
     EXPECT_FALSE(test.apply_settings(document(setting("window_message_id", "abc"))));
-    EXPECT_EQ(test.error_message(), cast_error);
+    EXPECT_EQ(test.error_message(), cast_error_of("window_message_id"));
     EXPECT_FALSE(test.has_failed());
     EXPECT_EQ(test.result().code, 0);
 }
@@ -160,7 +165,7 @@ TEST(apply_settings, refused_document_leaves_no_settings_behind) {
     test.init_synchronous();
     // Had the partial document been kept, screen_width would have been found.
     EXPECT_TRUE(test.has_failed());
-    EXPECT_EQ(test.error_message(), cast_error);
+    EXPECT_EQ(test.error_message(), missing("screen_width"));
 }
 
 TEST(apply_settings, what_pugixml_accepts_and_refuses) {

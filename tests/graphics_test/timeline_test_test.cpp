@@ -78,7 +78,7 @@ TEST_F(timeline_test_workload, missing_screen_height_fails_after_notification_ze
     ASSERT_TRUE(test.apply_settings("<s>" + setting("window_message_id", "7") + setting("screen_width", "1") + "</s>"));
     test.init_synchronous();
     EXPECT_TRUE(test.has_failed());
-    EXPECT_EQ(test.error_message(), cast_error);
+    EXPECT_EQ(test.error_message(), cast_error + " (setting \"screen_height\" is missing)");
     EXPECT_EQ(test.result().code, 1);
     EXPECT_EQ(notifications.take(), (std::vector<win32::broadcast_message>{{test.window_message(), 7, 0}}));
 }

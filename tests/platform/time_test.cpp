@@ -1,6 +1,7 @@
 #include "platform/time.h"
 
 #include <chrono>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,17 @@ TEST(time, period_requests_are_counted_and_injectable) {
     LONGLONG count = 0;
     EXPECT_FALSE(QueryPerformanceCounter(&count));
     EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+}
+
+TEST(time, sleep_goes_to_the_hook_while_one_is_set) {
+    std::vector<DWORD> asked;
+    set_sleep_hook([&](DWORD milliseconds) { asked.push_back(milliseconds); });
+    Sleep(1000);
+    Sleep(0);
+    set_sleep_hook({});
+    EXPECT_EQ(asked, (std::vector<DWORD>{1000, 0}));
+    Sleep(0);
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 } // namespace

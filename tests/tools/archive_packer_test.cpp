@@ -16,6 +16,7 @@
 #include "engine/core/read_whole_stream.h"
 #include "engine/core/utf8.h"
 #include "tests/engine/core/stream_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace vyre::tools {
 namespace {
@@ -99,7 +100,8 @@ TEST_P(packer_round_trip, every_file_of_a_folder_reads_back_byte_for_byte) {
     loose_files_allowed = true;
 }
 
-INSTANTIATE_TEST_SUITE_P(versions, packer_round_trip, ::testing::Values(42u, 43u));
+INSTANTIATE_TEST_SUITE_P(versions, packer_round_trip, ::testing::Values(42u, 43u),
+    [](const auto& info) { return vyre::testing::case_name("version", info.param); });
 
 TEST_F(packer_on_disk, packing_the_same_tree_twice_gives_the_same_bytes) {
     folder.write("run/b.txt", "bee");
@@ -181,7 +183,9 @@ INSTANTIATE_TEST_SUITE_P(table, rejected_names, ::testing::Values(
     rejected_case{{"../a"}, "\"../a\": \".\" and \"..\" elements"},
     rejected_case{{"bad\xFF"}, "the name is not valid UTF-8"},
     rejected_case{{"a\\b"}, "\"a\\b\": '\\' is no separator"},
-    rejected_case{{"Dir/A.txt", "ok", "dir/a.TXT"}, "\"Dir/A.txt\" and \"dir/a.TXT\" differ only in letter case"}));
+    rejected_case{{"Dir/A.txt", "ok", "dir/a.TXT"}, "\"Dir/A.txt\" and \"dir/a.TXT\" differ only in letter case"},
+    rejected_case{{"a/b.txt", "ok", "a/b.txt"}, "Archive entry name \"a/b.txt\" occurs twice"}),
+    [](const auto& info) { return vyre::testing::case_name(info.index, info.param.message_part); });
 
 TEST(archive_packer, refuses_an_unknown_version) {
     EXPECT_THROW(packed(44, {{"a", bytes_of("x")}}), exceptions::any_error);

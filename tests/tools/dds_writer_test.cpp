@@ -14,6 +14,7 @@
 #include "tests/engine/graphics/dds_test_files.h"
 #include "tests/engine/graphics/texture_test_device.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/case_name.h"
 #include "tools/archive_packer.h"
 #include "tools/dds_assets.h"
 
@@ -118,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(dds, dds_round_trip,
                                            round_trip_case{8, 8, 4, 71},
                                            round_trip_case{16, 4, 5, 77},
                                            round_trip_case{6, 2, 3, 61},
-                                           round_trip_case{4, 4, 3, 98}));
+                                           round_trip_case{4, 4, 3, 98}),
+    [](const auto& info) { return vyre::testing::case_name(info.param.width, "x", info.param.height, "levels", info.param.levels, "format", info.param.format); });
 
 struct refusal_case {
     const char* name;

@@ -162,6 +162,9 @@ void vulkan_device::initialize(const win32::xcb_window_handle& window, int width
     if (width <= 0 || height <= 0 || frames_in_flight < 1) {
         VYRE_VK_FAIL("Vulkan device needs a positive size and at least one frame in flight");
     }
+    if (window.connection == nullptr || window.window == 0) {
+        VYRE_VK_FAIL("Vulkan device needs an X window to present into");
+    }
     m_instance = std::make_unique<vulkan_instance>(m_validation);
     const VkInstance instance = m_instance->native();
     m_surface = create_window_surface(instance, window);

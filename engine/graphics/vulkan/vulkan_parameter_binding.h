@@ -118,24 +118,26 @@ private:
         VkImageView view = VK_NULL_HANDLE;
         VkSampler sampler = VK_NULL_HANDLE;
     };
-    // By slot: the program's inputs are slots 0-2.
-    struct entry_cells {
-        // Names the collections the sources were found in.
-        shader_input_source_stamp stamp;
-        std::array<buffer_cell, program_slot_count> buffers;
-        std::array<texture_cell, program_slot_count> textures;
-    };
-    // What a record reads comes first, then what a rebind reads.
-    struct entry_sets {
+    // What a record and a rebind read, on one cache line for lists of up to three
+    // collections: a frame walks every entry.
+    struct alignas(64) entry_sets {
         VkDescriptorSet set0 = VK_NULL_HANDLE;
         VkDescriptorSet set2 = VK_NULL_HANDLE;
         bool shares_previous = false;
         bool bound = false;
-        // The cells hold what the entry's writes were last made of.
+        // The cells hold what the entry's writes were last made of, found in the
+        // collections the stamp names.
         bool cells_current = false;
-        entry_cells cells;
-        descriptor_writes writes0;
-        descriptor_writes writes2;
+        shader_input_source_stamp stamp;
+    };
+    struct entry_writes {
+        descriptor_writes set0;
+        descriptor_writes set2;
+    };
+    // An entry's cells, one per constant-buffer and one per texture input of the program.
+    struct entry_cells {
+        buffer_cell* buffers;
+        texture_cell* textures;
     };
     class cell_resolver;
     struct pool_chain {
@@ -144,7 +146,18 @@ private:
         std::uint32_t used_in_last = 0;
     };
 
+    // Sets bound by one vkCmdBindDescriptorSets.
+    struct set_run {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        bool dynamic = false;
+    };
+    static std::vector<set_run> runs_from(const program_layout_plan& plan, std::uint32_t first);
+
     entry_sets& checked_entry(int entry);
+    entry_cells cells_of(int entry);
+    void place_cells();
+    void plan_rebinds();
     descriptor_writes collect(std::uint32_t set, const binding_resolver& inputs) const;
     // These three with m_lock held.
     VkDescriptorSet allocate(std::uint32_t set);
@@ -152,17 +165,39 @@ private:
     void bind_set0(entry_sets& sets, const descriptor_writes& writes, int entry);
     void bind_resolved(entry_sets& sets, const binding_resolver& inputs, int entry);
     void bind_set1(const binding_resolver& inputs, int entry);
-    void bind_set2(entry_sets& sets, const binding_resolver& inputs);
+    void bind_set2(entry_sets& sets, const binding_resolver& inputs, int entry);
     void check_dynamic_buffer(const resolved_buffer& buffer, std::uint32_t k, bool written) const;
+    [[noreturn]] void refuse_dynamic_buffer(const resolved_buffer& buffer) const;
     // False when an input of set 0 or 2 reads differently, which needs new writes.
     bool rebind_from_cells(entry_sets& sets, int entry);
-    bool cells_unchanged(const entry_cells& cells, std::uint32_t set) const;
+    static bool reads_as_before(const buffer_cell& cell, std::int32_t slot);
+    static bool reads_as_before(const texture_cell& cell);
 
     VkDevice m_device;
     const vulkan_program* m_program;
     VkDeviceSize m_offset_alignment;
     std::array<pool_chain, program_set_count> m_pools;
+    // From set 0, and from set 1 for a record that leaves the set-0 bind out.
+    std::array<std::vector<set_run>, 2> m_runs;
     std::vector<entry_sets> m_entries;
+    std::vector<entry_writes> m_writes;
+    // Each input slot's cell among its kind's, or no_cell.
+    std::array<std::int8_t, program_slot_count> m_buffer_cell{};
+    std::array<std::int8_t, program_slot_count> m_texture_cell{};
+    std::uint32_t m_buffer_cells = 0;
+    std::uint32_t m_texture_cells = 0;
+    std::vector<buffer_cell> m_buffer_cell_store;
+    std::vector<texture_cell> m_texture_cell_store;
+    // What a rebind reads again, set 1's inputs by dynamic index; without a cell for every
+    // input, entries are always bound in full.
+    struct rebind_input {
+        std::int32_t slot;
+        std::uint8_t cell;
+        bool texture;
+    };
+    std::vector<rebind_input> m_dynamic_inputs;
+    std::vector<rebind_input> m_rebind_inputs;
+    bool m_rebinds = true;
     std::atomic<std::uint64_t> m_searches{0};
     // Written once, by whichever thread binds first.
     std::atomic<VkDescriptorSet> m_set1{VK_NULL_HANDLE};

@@ -71,6 +71,7 @@ void vulkan_swapchain::recreate_native_swapchain() {
     make_textures();
     prepare_framebuffers();
     m_recreate = false;
+    ++m_generation;
 }
 
 void vulkan_swapchain::make_textures() {

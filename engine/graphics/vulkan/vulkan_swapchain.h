@@ -47,6 +47,9 @@ public:
     vulkan_view& render_target_view(std::size_t index) { return *m_views.at(index); }
     // A resize was seen; the chain is rebuilt at the next acquire.
     bool recreation_pending() const { return m_recreate; }
+    // Counts the builds of the chain: a change means new images (also after an acquire that
+    // found the chain out of date and rebuilt it at once).
+    std::uint64_t generation() const { return m_generation; }
 
 private:
     void recreate_native_swapchain();
@@ -71,6 +74,7 @@ private:
     bool m_acquired = false;
     bool m_consumed = false;
     bool m_recreate = false;
+    std::uint64_t m_generation = 0;
     std::vector<VkSemaphore> m_image_available;
     std::vector<VkSemaphore> m_render_finished;
     vulkan_fence_array m_fences;

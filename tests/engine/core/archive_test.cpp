@@ -11,6 +11,7 @@
 #include "tests/engine/core/archive_test_support.h"
 #include "tests/engine/core/log_capture.h"
 #include "tests/engine/core/stream_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace vyre {
 namespace {
@@ -256,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(table, bad_archive, ::testing::Values(
                      true},
     bad_archive_case{"not a zlib stream",
                      build_archive(43, {{"a", "hi", std::nullopt, "garbage!"}}), "decompress() -3",
-                     true, true}));
+                     true, true}),
+    [](const auto& info) { return vyre::testing::case_name(info.param.what); });
 
 } // namespace
 } // namespace vyre

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace vyre {
 namespace {
 
@@ -17,7 +19,7 @@ struct recording_observer : observer<int> {
     void on_notify(const int& event) override { log->push_back(id * 100 + event); }
 };
 
-class observers : public testing::Test {
+class observers : public ::testing::Test {
 protected:
     observers() {
         for (int i = 0; i < static_cast<int>(pool.size()); ++i) {
@@ -48,7 +50,7 @@ struct removal_case {
     std::vector<int> order;
 };
 
-class removal_order : public observers, public testing::WithParamInterface<removal_case> {};
+class removal_order : public observers, public ::testing::WithParamInterface<removal_case> {};
 
 TEST_P(removal_order, remaining_observers_are_notified_in_slot_order) {
     for (int id = 1; id <= GetParam().added; ++id) {
@@ -60,11 +62,12 @@ TEST_P(removal_order, remaining_observers_are_notified_in_slot_order) {
 
 INSTANTIATE_TEST_SUITE_P(
     table, removal_order,
-    testing::Values(removal_case{5, 2, {1, 5, 3, 4}},     // the fifth moves into the slot
+    ::testing::Values(removal_case{5, 2, {1, 5, 3, 4}},     // the fifth moves into the slot
                     removal_case{6, 2, {1, 6, 3, 4, 5}},  // the vector's last moves in
                     removal_case{6, 5, {1, 2, 3, 4, 6}},  // removed from the vector
                     removal_case{3, 1, {3, 2}},           // the last inline moves in
-                    removal_case{3, 9, {1, 2, 3}}));      // never added: nothing changes
+                    removal_case{3, 9, {1, 2, 3}}),
+    [](const auto& info) { return vyre::testing::case_name("remove", info.param.removed, "of", info.param.added); });      // never added: nothing changes
 
 TEST_F(observers, every_observer_receives_the_event_inline_first) {
     for (int id = 1; id <= 20; ++id) { // past several growths of the vector

@@ -1,10 +1,8 @@
 // Loading documents from files and their include files, in a scratch folder.
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/core/config_node.h"
 #include "engine/core/config_node_processor.h"
@@ -12,22 +10,15 @@
 #include "engine/core/file_lookup.h"
 #include "engine/core/utf8.h"
 #include "tests/engine/core/config_node_test_support.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vyre {
 namespace {
 
 namespace fs = std::filesystem;
 
-class config_node_files : public testing::Test {
+class config_node_files : public ::testing::Test {
 protected:
-    config_node_files()
-        : m_root(fs::temp_directory_path() /
-                 ("vyre_config_" + std::to_string(::getpid()) + "_" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::create_directories(m_root);
-    }
-    ~config_node_files() override { fs::remove_all(m_root); }
-
     std::string path(const std::string& relative) const { return (m_root / relative).string(); }
     std::wstring wide(const std::string& relative) const { return from_utf8(path(relative)); }
 
@@ -46,7 +37,7 @@ protected:
     }
 
 private:
-    fs::path m_root;
+    vyre::testing::scratch_dir m_root;
 };
 
 TEST_F(config_node_files, root_belongs_to_its_file) {
@@ -110,7 +101,7 @@ struct include_case {
 void PrintTo(const include_case& row, std::ostream* out) { *out << row.name; }
 
 class config_node_includes : public config_node_files,
-                             public testing::WithParamInterface<include_case> {};
+                             public ::testing::WithParamInterface<include_case> {};
 
 TEST_P(config_node_includes, give_tree_or_error) {
     for (const auto& [name, text] : GetParam().files) write(name, text);
@@ -139,7 +130,7 @@ const include_case k_include_cases[] = {
      "!@f.txt line 3 column 1:\nlone #endif directive"},
 };
 
-INSTANTIATE_TEST_SUITE_P(table, config_node_includes, testing::ValuesIn(k_include_cases),
+INSTANTIATE_TEST_SUITE_P(table, config_node_includes, ::testing::ValuesIn(k_include_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(config_node_files, include_deep_but_within_bound) {

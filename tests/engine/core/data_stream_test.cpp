@@ -5,6 +5,7 @@
 
 #include "engine/core/io_errors.h"
 #include "tests/engine/core/stream_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace vyre {
 namespace {
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(table, varint_read, ::testing::Values(
     varint_case{"\x7F", 127},
     varint_case{"\x80\x01", 128},
     varint_case{"\xFF\xFF\xFF\xFF\x0F", 4294967295u},
-    varint_case{std::string("\x80\x80\x80\x80\x00", 5), 0}));
+    varint_case{std::string("\x80\x80\x80\x80\x00", 5), 0}),
+    [](const auto& info) { return vyre::testing::case_name(info.param.value, "in", info.param.bytes.size(), "bytes"); });
 
 TEST(varint_read, missing_bytes_raise_end_of_file_for_one_byte) {
     for (const std::string bytes : {"", "\x80", "\xFF\xFF"}) {
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(table, string_write, ::testing::Values(
     string_case{0, std::string(1, '\0')},
     string_case{127, "\x7F"},
     string_case{128, "\x80\x01"},
-    string_case{300, "\xAC\x02"}));
+    string_case{300, "\xAC\x02"}),
+    [](const auto& info) { return vyre::testing::case_name(info.param.length, "bytes"); });
 
 TEST(string_read, a_huge_length_over_short_data_ends_without_a_huge_allocation) {
     // 4 GiB claimed, 3 bytes present. The ASan suite runs with a 1 GiB allocation cap, so

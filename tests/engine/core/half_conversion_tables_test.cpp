@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace vyre::math {
 namespace {
 
@@ -18,7 +20,7 @@ std::uint16_t float_to_half_rne(float f) {
 }
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
-class half_tables : public testing::Test {
+class half_tables : public ::testing::Test {
 protected:
     half_conversion_tables tables;
 };
@@ -74,7 +76,7 @@ struct golden {
     std::optional<std::uint16_t> rounded; // what round-to-nearest-even would give instead
 };
 
-class half_golden : public testing::TestWithParam<golden> {};
+class half_golden : public ::testing::TestWithParam<golden> {};
 
 TEST_P(half_golden, converts_as_recorded) {
     const half_conversion_tables tables;
@@ -87,12 +89,13 @@ TEST_P(half_golden, converts_as_recorded) {
 
 INSTANTIATE_TEST_SUITE_P(
     goldens, half_golden,
-    testing::Values(golden{bits(2051.0f), 0x6801, 0x6802}, golden{bits(65520.0f), 0x7BFF, 0x7C00},
+    ::testing::Values(golden{bits(2051.0f), 0x6801, 0x6802}, golden{bits(65520.0f), 0x7BFF, 0x7C00},
                     golden{bits(65535.0f), 0x7BFF, 0x7C00}, golden{bits(65536.0f), 0x7C00, {}},
                     golden{bits(5.9604645e-8f), 0x0001, {}}, // 2^-24, the smallest subnormal
                     golden{bits(std::ldexp(1.0f, -25)), 0x0000, {}},
                     golden{bits(-0.0f), 0x8000, {}}, golden{0x7FC00000, 0x7E00, {}},
-                    golden{0x7F800001, 0x7C00, {}})); // a NaN whose payload is shifted out
+                    golden{0x7F800001, 0x7C00, {}}),
+    [](const auto& info) { return vyre::testing::case_name("bits", vyre::testing::hex_of(info.param.input_bits)); }); // a NaN whose payload is shifted out
 
 TEST(half_conversion_tables_layout, sign_half_repeats_the_shifts_and_sets_the_sign) {
     const half_conversion_tables tables;

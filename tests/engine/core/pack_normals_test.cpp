@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 #include "engine/core/exceptions.h"
 
 namespace vyre::math {
@@ -16,7 +18,7 @@ struct packing {
     std::uint32_t word;
 };
 
-class pack_normal : public testing::TestWithParam<packing> {};
+class pack_normal : public ::testing::TestWithParam<packing> {};
 
 TEST_P(pack_normal, gives_the_recorded_word) {
     EXPECT_EQ(pack_normals_snorm8(GetParam().normal), GetParam().word) << std::hex;
@@ -27,11 +29,12 @@ const float inf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     table, pack_normal,
-    testing::Values(packing{{{1.0f, -1.0f, 0.5f}}, 0x0040817F},
+    ::testing::Values(packing{{{1.0f, -1.0f, 0.5f}}, 0x0040817F},
                     packing{{{0.0f, 0.0f, -1.0f}}, 0x00810000},
                     packing{{{-0.5f, 2.0f, -2.0f}}, 0x00817FC1},  // clamped to +-127
                     packing{{{0.0039f, -0.0039f, 0.0f}}, 0x00000000}, // rounds to zero
-                    packing{{{nan, inf, -inf}}, 0x00817F00}));
+                    packing{{{nan, inf, -inf}}, 0x00817F00}),
+    [](const auto& info) { return vyre::testing::case_name(info.param.normal[0], info.param.normal[1], info.param.normal[2]); });
 
 TEST(pack_normals, packs_every_normal_of_a_list) {
     const std::vector<vector<float, 3>> normals{{{1.0f, -1.0f, 0.5f}}, {{0.0f, 0.0f, -1.0f}}};

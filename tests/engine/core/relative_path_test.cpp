@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 #include "engine/core/utf8.h"
 
 namespace vyre {
@@ -30,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(table, relative_path_table, ::testing::Values(
     relative_case{L"/a/b", L"/a/b", L""},
     relative_case{L"/a/b/c.txt", L"/a/d/", L"../b/c.txt"},
     relative_case{L"/a/./b/../b/c", L"/a/d/../e", L"../b/c"},
-    relative_case{L"/A/b", L"/a/b", L"../../A/b"}));
+    relative_case{L"/A/b", L"/a/b", L"../../A/b"}),
+    [](const auto& info) { return vyre::testing::case_name(info.index, to_utf8(info.param.to), "from", to_utf8(info.param.from)); });
 
 } // namespace
 } // namespace vyre

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace vyre {
 namespace {
 
@@ -25,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(table, utf8_decode, ::testing::Values(
     decode_case{"a\xFF" "b", L"a\uFFFDb"},
     decode_case{"\xE2\x82", L"\uFFFD"},
     decode_case{"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
-    decode_case{"", L""}));
+    decode_case{"", L""}),
+    [](const auto& info) { return vyre::testing::case_name(info.param.input.empty() ? "empty" : vyre::testing::hex_bytes(info.param.input)); });
 
 TEST(utf8, round_trips_every_scalar_value) {
     std::wstring all;

@@ -18,6 +18,7 @@
 #include "engine/graphics/vertex_buffer_array.h"
 #include "engine/graphics/vertex_buffer_pool.h"
 #include "tests/engine/graphics/support/recording_device.h"
+#include "tests/support/case_name.h"
 
 namespace vyre::graphics {
 namespace {
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(cases, vertex_buffer_array_layouts,
                                            // the program's vertex and index arrays at
                                            // capacity 65536
                                            layout_case{266338304, 33554432, 8, 33554432, 31457280},
-                                           layout_case{49938432, 6291456, 8, 6291456, 5898240}));
+                                           layout_case{49938432, 6291456, 8, 6291456, 5898240}),
+    [](const auto& info) { return vyre::testing::case_name(info.param.total, "in", info.param.chunk); });
 
 TEST(vertex_buffer_array_layout, rejects_sizes_that_cannot_make_buffers) {
     EXPECT_THROW(vertex_buffer_array_layout(0, 4), graphics_error);
@@ -160,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(cases, vertex_buffer_advances,
                                            advance_case{platform::hud_only, 32, 32},
                                            advance_case{platform::directx11, 17, 17},
                                            advance_case{platform::vulkan, 0, 0},
-                                           advance_case{platform::plain_glsl, 17, 17}));
+                                           advance_case{platform::plain_glsl, 17, 17}),
+    [](const auto& info) { return vyre::testing::case_name("platform", static_cast<int>(info.param.value), "size", info.param.size); });
 
 TEST_F(buffers, dynamic_arrays_write_through_the_device) {
     auto made = array(8, 8, true);

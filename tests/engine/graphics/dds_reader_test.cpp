@@ -9,6 +9,7 @@
 #include "tests/engine/graphics/dds_test_files.h"
 #include "tests/engine/graphics/texture_test_device.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/case_name.h"
 
 namespace vyre::graphics {
 namespace {
@@ -151,7 +152,8 @@ TEST_P(dds_halving, skips_top_levels_of_an_8x8_chain) {
 INSTANTIATE_TEST_SUITE_P(dds, dds_halving,
                          ::testing::Values(halve_case{0, 8, 4, 128}, halve_case{1, 4, 3, 384},
                                            halve_case{2, 2, 2, 448}, halve_case{3, 1, 1, 464},
-                                           halve_case{9, 1, 1, 464}, halve_case{-1, 8, 4, 128}));
+                                           halve_case{9, 1, 1, 464}, halve_case{-1, 8, 4, 128}),
+    [](const auto& info) { return vyre::testing::case_name("halve", info.param.halve); });
 
 TEST(dds_reader, a_one_level_file_is_never_halved) {
     const dds_image image = parse_dds(golden_dds(), 2);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 #include "engine/core/logger.h"
 #include "engine/graphics/graphics_error.h"
 #include "engine/graphics/resource_memory_statistics.h"
@@ -28,7 +30,8 @@ TEST_P(multi_gpu_count_test, keeps_at_least_one_gpu) {
 
 INSTANTIATE_TEST_SUITE_P(counts, multi_gpu_count_test,
                          ::testing::Values(gpu_count_case{0, 1}, gpu_count_case{-3, 1},
-                                           gpu_count_case{1, 1}, gpu_count_case{4, 4}));
+                                           gpu_count_case{1, 1}, gpu_count_case{4, 4}),
+    [](const auto& info) { return vyre::testing::case_name("requested", info.param.requested); });
 
 class multi_gpu_limit_test : public ::testing::TestWithParam<int> {};
 
@@ -50,7 +53,8 @@ TEST_P(multi_gpu_limit_test, more_than_four_gpus_throw_with_the_check_location) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(counts, multi_gpu_limit_test, ::testing::Values(5, 100));
+INSTANTIATE_TEST_SUITE_P(counts, multi_gpu_limit_test, ::testing::Values(5, 100),
+    [](const auto& info) { return vyre::testing::case_name("requested", info.param); });
 
 TEST(multi_gpu_info, advancing_wraps_around_the_gpu_count) {
     tools::multi_gpu_info info(2);

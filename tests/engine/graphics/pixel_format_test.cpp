@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 #include "engine/graphics/graphics_error.h"
 
 namespace vyre::graphics {
@@ -32,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // codes without a size
                       bytes_case{68, 0}, bytes_case{69, 0}, bytes_case{89, 0}, bytes_case{90, 0},
                       bytes_case{92, 0}, bytes_case{93, 0}, bytes_case{100, 0},
-                      bytes_case{0xFFFFFFFF, 0}));
+                      bytes_case{0xFFFFFFFF, 0}),
+    [](const auto& info) { return vyre::testing::case_name("format", info.param.format); });
 
 struct narrow_case {
     std::uint32_t format;
@@ -59,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       narrow_case{72, "bytes per pixel for BC1 is less than 1"},
                       narrow_case{79, "bytes per pixel for BC4 is less than 1"},
                       narrow_case{80, "bytes per pixel for BC4 is less than 1"},
-                      narrow_case{81, "bytes per pixel for BC4 is less than 1"}));
+                      narrow_case{81, "bytes per pixel for BC4 is less than 1"}),
+    [](const auto& info) { return vyre::testing::case_name("format", info.param.format); });
 
 struct size_case {
     const char* name;

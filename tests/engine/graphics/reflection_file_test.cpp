@@ -15,6 +15,7 @@
 #include "engine/graphics/reflection_file.h"
 #include "tests/engine/core/archive_test_support.h"
 #include "tests/engine/core/stream_test_support.h"
+#include "tests/support/case_name.h"
 
 namespace vyre::graphics {
 namespace {
@@ -203,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(cases, constant_buffer_sizes,
                                            size_case{{{0, 64}, {64, 4}}, 80},
                                            size_case{{{64, 4}, {0, 64}}, 80},
                                            size_case{{}, 0},
-                                           size_case{{{0xFFFFFFE0u, 0x10}}, 0xFFFFFFF0u}));
+                                           size_case{{{0xFFFFFFE0u, 0x10}}, 0xFFFFFFF0u}),
+    [](const auto& info) { return vyre::testing::case_name(info.index, "size", info.param.size); });
 
 TEST_F(reflection_files, a_variable_ending_past_4_gib_is_refused) {
     constant_buffer_reflection_builder layout(symbols);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace vyre::scenestore {
 namespace {
 
@@ -38,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       step_case{0, 10.0f, 9}, step_case{1, -1.0f, 5}, step_case{1, 1.0f, 7},
                       step_case{1, 1.5f, 7}, step_case{1, 10.0f, 9}, step_case{2, 2.0f, 5},
                       step_case{2, 3.5f, 7}, step_case{3, 2.0f, 9}, step_case{3, 3.5f, 11},
-                      step_case{3, -0.5f, 3}, step_case{7, 10.0f, 9}, step_case{-1, -3.0f, 5}));
+                      step_case{3, -0.5f, 3}, step_case{7, 10.0f, 9}, step_case{-1, -3.0f, 5}),
+    [](const auto& info) { return vyre::testing::case_name("mode", info.param.mode, "at", info.param.t); });
 
 struct linear_case {
     std::int32_t mode;
@@ -62,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(modes, linear_sequence_examples,
                                            linear_case{3, 2.5f, 35.0f},
                                            linear_case{2, 2.5f, 5.0f},
                                            linear_case{0, 1.5f, 20.0f},
-                                           linear_case{7, 5.0f, 30.0f}));
+                                           linear_case{7, 5.0f, 30.0f}),
+    [](const auto& info) { return vyre::testing::case_name("mode", info.param.mode, "at", info.param.t); });
 
 TEST(integer_offsets, wrap_instead_of_overflowing) {
     EXPECT_EQ(make<int>({{0.0f, 10}, {1.0f, 6}}).step_value_at(1.5f, 3), 6);

@@ -3,7 +3,10 @@
 reader, and checks its framing against the counts the generator wrote beside it.
 
 Usage: scene_file_walker.py <scene file>   (reads <scene file>.counts)
+       scene_file_walker.py <scene file> --manifest <data_set_manifest.txt>
+                                          (its greeble total and group count)
 """
+import re
 import struct
 import sys
 
@@ -67,15 +70,33 @@ def walk(data, start, end, path, kind, found):
             walk(data, body, body_end, chunk_path, inner, found)
 
 
+def counts_file(path):
+    counts = {}
+    with open(path) as f:
+        for line in f:
+            key, value = line.split()
+            counts[key] = int(value)
+    return counts
+
+
+def manifest_counts(path):
+    """One geometry per group; every greeble is one quad."""
+    with open(path) as f:
+        text = f.read()
+    total = re.search(r"^    greebles (\d+)$", text, re.M)
+    if not total:
+        fail("%s holds no greeble total" % path)
+    return {"quads": int(total.group(1)), "geometries": len(re.findall(r"^        group \{$", text, re.M))}
+
+
 def main():
     path = sys.argv[1]
     with open(path, "rb") as f:
         data = f.read()
-    counts = {}
-    with open(path + ".counts") as f:
-        for line in f:
-            key, value = line.split()
-            counts[key] = int(value)
+    if len(sys.argv) == 4 and sys.argv[2] == "--manifest":
+        counts = manifest_counts(sys.argv[3])
+    else:
+        counts = counts_file(path + ".counts")
     if len(data) < 12:
         fail("file too short")
     form_id, size, form_type = struct.unpack_from(">4sI4s", data, 0)

@@ -1,25 +1,19 @@
 // The generated greeble scene: what the draw-call scene builder relies on, checked on the
-// scene as read back from its file, and byte-identical regeneration.
+// scene as read back from its file, the limits the generator refuses, and byte-identical
+// regeneration.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <random>
-#include <set>
-#include <typeinfo>
 
 #include "engine/core/native_file_input_stream.h"
 #include "engine/core/utf8.h"
-#include "engine/scenestore/animatable_value.h"
 #include "engine/scenestore/attribute_map.h"
-#include "engine/scenestore/constant_value_source.h"
-#include "engine/scenestore/item_collection_value_source.h"
 #include "engine/scenestore/mesh.h"
-#include "engine/scenestore/parameter_node.h"
-#include "engine/scenestore/sample_sequence_value_source.h"
 #include "engine/scenestore/scene_generator.h"
 #include "engine/scenestore/scenestore_exception.h"
-#include "engine/scenestore/value_source_io.h"
-#include "engine/scenestore/vector_value_source.h"
+#include "tests/engine/scenestore/greeble_scene_walk.h"
 #include "tests/engine/scenestore/scene_bytes.h"
 
 namespace vyre::scenestore::testing {
@@ -27,163 +21,209 @@ namespace {
 
 using float3 = math::vector<float, 3>;
 
-constexpr std::uint32_t stage_size = 2048;
-
-bool has(const item& it, const std::string& name) {
-    return find_by_name(it.parameters().begin(), it.parameters().end(), name) != it.parameters().end();
+greeble_scene_config equal_groups() {
+    greeble_scene_config config;
+    config.groups = 5;
+    config.quads_per_group = 300;
+    config.seed = 11;
+    config.stage = ui::timeline_stage{2048, 960};
+    return config;
 }
 
-const parameter_node& child(const parameter_node& node, const std::string& name) {
-    return **node.children().find(name);
+greeble_scene_config growing_groups() {
+    greeble_scene_config config;
+    config.group_quads = {64, 128, 256, 512, 1024};
+    config.reference_group = 3;
+    config.stage = ui::timeline_stage{4096, 960};
+    return config;
 }
 
-// Value types the parameter bridge can mirror onto an item.
-bool allowed_on_items(const std::shared_ptr<animatable_value_source_base>& source) {
-    const std::uint32_t id = animatable_value_source_type_id(source);
-    static const std::set<std::string> refused = {"COU1", "NSU1", "VEU2", "VEU3", "VEU4",
-                                                  "VEB2", "VEB3", "VEB4"};
-    return refused.count(chunk_id_to_string(id)) == 0;
-}
-
-void check_types(const parameter_collection& parameters) {
-    for (const auto& node : parameters) {
-        if (node->source()) {
-            EXPECT_TRUE(allowed_on_items(node->source())) << node->name();
+void expect_walk_matches(const walked_scene& walked, const generated_scene& made) {
+    ASSERT_EQ(walked.camera_paths, std::vector<std::string>{made.camera_path});
+    ASSERT_EQ(walked.light_paths, std::vector<std::string>{made.light_path});
+    EXPECT_EQ(walked.ungrouped_greebles, 0u) << "the default group stays empty";
+    ASSERT_EQ(walked.groups.size(), made.groups.size());
+    std::uint64_t total = 0;
+    for (std::size_t k = 0; k < made.groups.size(); ++k) {
+        EXPECT_EQ(walked.groups[k].head_path, made.groups[k].head_path);
+        EXPECT_EQ(walked.groups[k].sort_key, made.groups[k].sort_key);
+        EXPECT_EQ(walked.groups[k].greebles, made.groups[k].greebles);
+        if (k > 0) {
+            EXPECT_GT(walked.groups[k].sort_key, walked.groups[k - 1].sort_key);
         }
-        check_types(node->children());
+        total += walked.groups[k].greebles;
     }
+    EXPECT_EQ(total, made.counts.quads);
 }
 
-std::uint64_t descendant_quads(const item& head) {
-    std::uint64_t quads = 0;
-    for (const auto& c : head.children()) {
-        if (const auto* m = dynamic_cast<const mesh*>(c->geometry().get())) quads += m->polygons().size();
-        quads += descendant_quads(*c);
-    }
-    return quads;
-}
+struct scene_case {
+    const char* name;
+    greeble_scene_config config;
+};
 
-class generated : public ::testing::Test {
+void PrintTo(const scene_case& c, std::ostream* out) { *out << c.name; }
+
+class generated : public ::testing::TestWithParam<scene_case> {
 protected:
     void SetUp() override {
-        config.groups = 5;
-        config.quads_per_group = 300;
-        config.seed = 11;
-        made = generate_greeble_scene(config);
+        made = generate_greeble_scene(config());
         file = write_bytes(*made.content);
         back = read_bytes(file);
     }
 
-    greeble_scene_config config;
+    const greeble_scene_config& config() const { return GetParam().config; }
+
     generated_scene made;
     bytes file;
     std::shared_ptr<scene> back;
 };
 
-TEST_F(generated, regenerating_gives_the_same_bytes) {
+TEST_P(generated, regenerating_gives_the_same_bytes) {
     EXPECT_EQ(write_bytes(*back), file);
-    EXPECT_EQ(write_bytes(*generate_greeble_scene(config).content), file);
+    EXPECT_EQ(write_bytes(*generate_greeble_scene(config()).content), file);
 }
 
-TEST_F(generated, has_one_camera_one_light_and_ordered_groups) {
-    const item& root = *back->root;
-    EXPECT_FALSE(root.local_transformation());
-    EXPECT_FALSE(root.geometry());
-    std::vector<const item*> cameras, lights, heads;
-    for (const auto& c : root.children()) {
-        if (c->geometry()) continue;
-        if (has(*c, "camera") && has(*c, "vyre_depth_fog")) cameras.push_back(c.get());
-        if (has(*c, "light")) lights.push_back(c.get());
-        if (has(*c, "vyre_item_properties")) heads.push_back(c.get());
-    }
-    ASSERT_EQ(cameras.size(), 1u);
-    EXPECT_EQ(cameras[0]->path(), made.camera_path);
-    const auto& camera = **cameras[0]->parameters().find("camera");
-    for (const char* key : {"near_clip_distance", "far_clip_distance", "field_of_view_angle"}) {
-        EXPECT_TRUE(std::dynamic_pointer_cast<constant_value_source<float>>(child(camera, key).source())) << key;
-    }
-    EXPECT_TRUE(std::dynamic_pointer_cast<constant_value_source<int>>(child(camera, "field_of_view_type").source()));
-    // Looking straight down: the camera's -Z is world -y.
-    const math::matrix4 view = cameras[0]->local_to_world(0);
-    EXPECT_NEAR(-view(1, 2), -1.0f, 1e-6f);
+TEST_P(generated, reads_back_as_the_builder_needs_it) {
+    expect_walk_matches(walk_greeble_scene(*back), made);
+    const std::vector<std::uint32_t> quads = group_quad_counts(config());
+    for (std::size_t k = 0; k < quads.size(); ++k) EXPECT_EQ(made.groups[k].greebles, quads[k]);
+}
 
-    ASSERT_EQ(lights.size(), 1u);
-    EXPECT_TRUE(child(**lights[0]->parameters().find("light"), "color").source());
-    EXPECT_NO_THROW(math::invert(lights[0]->local_to_world(0), "light"));
-
-    ASSERT_EQ(heads.size(), config.groups);
-    float previous = -1;
-    std::uint64_t total = 0;
-    for (const item* head : heads) {
-        const auto& visible = child(**head->parameters().find("vyre_item_properties"), "is_visible");
-        const auto steps = std::dynamic_pointer_cast<non_uniform_sample_sequence_value_source<bool>>(visible.source());
-        ASSERT_TRUE(steps) << "a group head needs a step sequence";
-        float first_true = -1;
-        for (const auto& [time, value] : steps->samples()) {
-            if (value) {
-                first_true = time;
-                break;
-            }
+TEST_P(generated, names_only_the_reference_group_step13_131072) {
+    const walked_scene walked = walk_greeble_scene(*back);
+    for (std::size_t k = 0; k < walked.groups.size(); ++k) {
+        const bool reference = config().reference_group == k;
+        EXPECT_EQ(walked.groups[k].reference, reference) << k;
+        if (reference) {
+            EXPECT_EQ(walked.groups[k].head_path, "scene.step13_131072");
+            EXPECT_NO_THROW(math::invert(walked.groups[k].last_carrier_matrix, "reference"));
         }
-        EXPECT_GT(first_true, previous);
-        previous = first_true;
-        const std::uint64_t quads = descendant_quads(*head);
-        EXPECT_LE(quads, stage_size);
-        total += quads;
     }
-    EXPECT_GT(total, 0u);
-    EXPECT_LE(total, 2u * stage_size);
-    EXPECT_EQ(total, made.counts.quads);
 }
 
-TEST_F(generated, carriers_are_complete_quad_grids_with_greeble_settings) {
-    int carriers = 0;
-    for (const auto& head : back->root->children()) {
+struct extent {
+    float min_x = INFINITY, max_x = -INFINITY, min_z = INFINITY, max_z = -INFINITY;
+};
+
+// Each carrier grid's extent in world space at time 0.
+std::vector<extent> grid_extents(const scene& s) {
+    std::vector<extent> extents;
+    for (const auto& head : s.root->children()) {
         for (const auto& carrier : head->children()) {
-            const auto* m = dynamic_cast<const mesh*>(carrier->geometry().get());
-            ASSERT_TRUE(m);
-            ++carriers;
-            const auto& position = dynamic_cast<const attribute_map<point*, float3>&>(*m->point_attributes().at("position"));
-            const auto& uvw = dynamic_cast<const attribute_map<corner*, float3>&>(
-                *m->corner_attributes().at("uvw: Texture_Projection"));
-            for (const point& p : m->points()) EXPECT_TRUE(position.value(const_cast<point*>(&p)));
-            for (const polygon* quad : m->polygons()) {
-                ASSERT_EQ(quad->corners.size(), 4u);
-                for (corner* c : quad->corners) EXPECT_TRUE(uvw.value(c));
-                const float3 p0 = *position.value(quad->corners[0]->point);
-                const float3 p1 = *position.value(quad->corners[1]->point);
-                const float3 p2 = *position.value(quad->corners[2]->point);
-                const float3 a{p0[0] - p1[0], p0[1] - p1[1], p0[2] - p1[2]};
-                const float3 b{p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
-                EXPECT_GT(a[2] * b[0] - a[0] * b[2], 0.0f) << "grows along +y";
+            const auto& m = dynamic_cast<const mesh&>(*carrier->geometry());
+            const auto& position = dynamic_cast<const attribute_map<point*, float3>&>(*m.point_attributes().at("position"));
+            const math::matrix4 world = carrier->local_to_world(0);
+            extent e;
+            for (const point& p : m.points()) {
+                const float3 local = *position.value(const_cast<point*>(&p));
+                const float x = world(0, 0) * local[0] + world(0, 2) * local[2] + world(0, 3);
+                const float z = world(2, 0) * local[0] + world(2, 2) * local[2] + world(2, 3);
+                e = {std::min(e.min_x, x), std::max(e.max_x, x), std::min(e.min_z, z), std::max(e.max_z, z)};
             }
-            const auto& greeble = **carrier->parameters().find("vyre_greeble");
-            EXPECT_EQ(greeble.children().size(), 10u);
-            const int low = constant_value<int>(child(greeble, "min_sub_box_count").source()).value();
-            const int high = constant_value<int>(child(greeble, "max_sub_box_count").source()).value();
-            EXPECT_LE(1, low);
-            EXPECT_LT(low, high);
+            extents.push_back(e);
         }
     }
-    EXPECT_EQ(carriers, int(config.groups));
+    return extents;
 }
 
-TEST_F(generated, every_item_parameter_has_a_type_the_bridge_mirrors) {
-    std::vector<std::shared_ptr<item>> stack{back->root};
-    while (!stack.empty()) {
-        const auto it = stack.back();
-        stack.pop_back();
-        check_types(it->parameters());
-        stack.insert(stack.end(), it->children().begin(), it->children().end());
+TEST_P(generated, lays_the_grids_apart_and_all_in_the_cameras_view) {
+    const std::vector<extent> grids = grid_extents(*back);
+    for (std::size_t a = 0; a < grids.size(); ++a) {
+        for (std::size_t b = a + 1; b < grids.size(); ++b) {
+            const bool apart = grids[a].max_x < grids[b].min_x || grids[b].max_x < grids[a].min_x ||
+                               grids[a].max_z < grids[b].min_z || grids[b].max_z < grids[a].min_z;
+            EXPECT_TRUE(apart) << "grids " << a << " and " << b << " overlap";
+        }
+    }
+    const math::matrix4 camera = back->root->find("scene.camera")->local_to_world(0);
+    const float height = camera(1, 3);
+    // 1.2 rad across at 16:9.
+    const float half_width = height * std::tan(0.6f), half_depth = half_width * 9 / 16;
+    for (const extent& e : grids) {
+        EXPECT_GE(e.min_x, camera(0, 3) - half_width);
+        EXPECT_LE(e.max_x, camera(0, 3) + half_width);
+        EXPECT_GE(e.min_z, camera(2, 3) - half_depth);
+        EXPECT_LE(e.max_z, camera(2, 3) + half_depth);
     }
 }
+
+TEST_P(generated, estimates_its_file_from_above_and_closely) {
+    const greeble_scene_estimate estimate = estimate_greeble_scene(config());
+    EXPECT_GE(estimate.file_bytes, file.size());
+    EXPECT_LE(estimate.file_bytes, file.size() * 11 / 10 + 8192);
+}
+
+INSTANTIATE_TEST_SUITE_P(configs, generated,
+                         ::testing::Values(scene_case{"equal", equal_groups()},
+                                           scene_case{"growing", growing_groups()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(generate_greeble_scene, reports_each_group_made) {
+    greeble_scene_config config = growing_groups();
+    std::vector<std::uint32_t> calls;
+    config.progress = [&](std::uint32_t made, std::uint32_t groups) {
+        EXPECT_EQ(groups, 5u);
+        calls.push_back(made);
+    };
+    generate_greeble_scene(config);
+    EXPECT_EQ(calls, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+}
+
+struct refusal {
+    const char* name;
+    greeble_scene_config config;
+    std::string message;
+};
+
+greeble_scene_config with(std::function<void(greeble_scene_config&)> change) {
+    greeble_scene_config config = growing_groups();
+    change(config);
+    return config;
+}
+
+void PrintTo(const refusal& r, std::ostream* out) { *out << r.name; }
+
+class refuses : public ::testing::TestWithParam<refusal> {};
+
+TEST_P(refuses, what_the_draw_call_scene_would_drop_or_could_not_hold) {
+    try {
+        generate_greeble_scene(GetParam().config);
+        FAIL() << "generated";
+    } catch (const exceptions::any_error& error) {
+        EXPECT_EQ(error.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(limits, refuses, ::testing::Values(
+    refusal{"group_above_size", with([](auto& c) { c.stage->size = 1000; }),
+            "Group 4 holds 1024 greebles, more than the stage Size 1000: the draw-call scene would drop it"},
+    refusal{"total_above_twice_size", with([](auto& c) { c.stage->size = 900; c.group_quads = {900, 900, 1, 1, 1}; }),
+            "The scene holds 1803 greebles, more than twice the stage Size 900 (1800), all that the "
+            "draw-call scene's memory holds"},
+    refusal{"min_sub_boxes_0", with([](auto& c) { c.min_sub_box_count = 0; }),
+            "min_sub_box_count must be at least 1, not 0"},
+    refusal{"min_equal_max", with([](auto& c) { c.min_sub_box_count = 4; }),
+            "max_sub_box_count (4) must be above min_sub_box_count (4)"},
+    refusal{"too_few_groups", with([](auto& c) { c.stage->length = 961; c.group_quads.resize(4); c.reference_group.reset(); }),
+            "A stage of Length 961 needs at least 5 groups (a new level every 320 frames, and two more), not 4"},
+    refusal{"length_0", with([](auto& c) { c.stage->length = 0; }), "The stage Length must be above 0, not 0"},
+    refusal{"size_negative", with([](auto& c) { c.stage->size = -1; }), "The stage Size must be above 0, not -1"},
+    refusal{"no_such_reference", with([](auto& c) { c.reference_group = 5; }),
+            "The reference group 5 does not exist (groups 0 to 4)"},
+    refusal{"empty_group", with([](auto& c) { c.group_quads[2] = 0; }), "Group 2 holds no quads"},
+    refusal{"no_group", with([](auto& c) { c.group_quads.clear(); c.groups = 0; }),
+            "A greeble scene needs at least one group"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(write_scene_file, writes_through_a_temporary_and_reads_back) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("vyre_scene_file_" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(folder);
     const std::wstring path = from_utf8((folder / "out.vscs").string());
-    const auto made = generate_greeble_scene({2, 16, 1});
+    greeble_scene_config config;
+    config.groups = 2;
+    config.quads_per_group = 16;
+    const auto made = generate_greeble_scene(config);
     write_scene_file(path, *made.content);
     EXPECT_FALSE(std::filesystem::exists(folder / "out.vscs.partial"));
     native_file_input_stream in(path);

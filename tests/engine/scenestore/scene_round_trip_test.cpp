@@ -21,6 +21,7 @@
 #include "engine/scenestore/value_source_io.h"
 #include "engine/scenestore/vector_value_source.h"
 #include "tests/engine/scenestore/scene_bytes.h"
+#include "tests/support/case_name.h"
 
 namespace vyre::scenestore::testing {
 namespace {
@@ -496,7 +497,8 @@ TEST_P(escaping_path, is_logged_and_the_read_completes) {
 
 INSTANTIATE_TEST_SUITE_P(cases, escaping_path,
                          ::testing::Values("../x.vscs", "/abs/x.vscs", "C:\\x.vscs", "models/../../x.vscs",
-                                           "", "vyre\\.\\x.vscs"));
+                                           "", "vyre\\.\\x.vscs"),
+    [](const auto& info) { return vyre::testing::case_name(info.index, info.param.empty() ? std::string("empty") : info.param); });
 
 TEST_F(external_models, models_that_refer_to_each_other_end_without_recursion) {
     save("a.vscs", model("a", "vyre/a.vscs"));

@@ -8,6 +8,7 @@
 
 #include "engine/scenestore/wavelet_evaluation.h"
 #include "tests/engine/scenestore/wavelet_reference.h"
+#include "tests/support/case_name.h"
 
 namespace vyre::scenestore {
 namespace {
@@ -71,7 +72,8 @@ TEST_P(cubic_reproduction, rebuilds_cubics_from_the_coarsest_level) {
 }
 
 INSTANTIATE_TEST_SUITE_P(lengths, cubic_reproduction,
-                         ::testing::Values(8, 9, 15, 16, 17, 33, 64, 100, 257));
+                         ::testing::Values(8, 9, 15, 16, 17, 33, 64, 100, 257),
+    [](const auto& info) { return vyre::testing::case_name(info.param, "samples"); });
 
 TEST(cubic_reproduction_all, every_length_up_to_257) {
     for (std::uint64_t n = 8; n <= 257; ++n) expect_cubic_reproduced(n, wide_cubic);
@@ -142,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(evaluation_case{shifted, 2.25f, 2.0f}, evaluation_case{shifted, 4.0f, 31.0f},
                       evaluation_case{shifted, 10.0f, 31.0f}, evaluation_case{shifted, 0.0f, 1.0f},
                       evaluation_case{looping, 4.0f, 1.0f}, evaluation_case{looping, 5.5f, 5.0f},
-                      evaluation_case{looping, -0.5f, 1.0f}));
+                      evaluation_case{looping, -0.5f, 1.0f}),
+    [](const auto& info) { return vyre::testing::case_name(info.param.timing.cyclic ? "looping" : "shifted", "at", info.param.t); });
 
 TEST(uniform_evaluation_edges, degenerate_timings_stay_defined) {
     const std::vector<float> one = {4.0f};

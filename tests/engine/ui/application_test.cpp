@@ -70,7 +70,7 @@ TEST(command_line, unknown_option_is_refused) {
         parse({"--bogus"});
         FAIL() << "accepted";
     } catch (const std::exception& error) {
-        EXPECT_STREQ(error.what(), "unrecognised option '--bogus'");
+        EXPECT_STREQ(error.what(), "unrecognised option '--bogus'; --help lists the options");
     }
 }
 

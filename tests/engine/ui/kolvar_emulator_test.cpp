@@ -83,7 +83,7 @@ TEST_F(kolvar_emulator_run, failed_run_raises_with_the_reason) {
 
 TEST_F(kolvar_emulator_run, refused_settings_raise) {
     driven.settings_accepted = false;
-    EXPECT_EQ(emulate(), "Error parsing settings");
+    EXPECT_EQ(emulate(), "settings.txt: Error parsing settings: settings refused");
     EXPECT_EQ(driven.calls, std::vector<std::string>{"apply_settings"});
 }
 

@@ -85,7 +85,8 @@ TEST(program_entry, watchdog_without_a_number_answers_and_exits_255) {
     child_process child(program, {});
     child.send("watchdog\nstatus\n");
     EXPECT_EQ(child.read_all_output(),
-              "1 Ready\n801 bad lexical cast: source type value could not be interpreted as target\n");
+              "1 Ready\n801 bad lexical cast: source type value could not be interpreted as target "
+              "(watchdog process id \"watchdog\")\n");
     EXPECT_EQ(child.wait(), 255);
 }
 
@@ -98,11 +99,23 @@ TEST(program_entry, host_that_stopped_reading_gives_255_not_a_signal) {
     EXPECT_EQ(child.signal(), 0);
 }
 
-TEST(program_entry, unknown_option_exits_255_with_the_message_on_standard_error) {
-    child_process child(program, {"--bogus"});
+TEST(program_entry, unknown_option_exits_255_naming_it_on_standard_error) {
+    child_process child(program, {"-h"});
     child.close_input();
     EXPECT_EQ(child.read_all_output(), "");
-    EXPECT_NE(child.read_all_errors().find("unrecognised option '--bogus'"), std::string::npos);
+    EXPECT_EQ(child.read_all_errors(), "unrecognised option '-h'; --help lists the options\n");
+    EXPECT_EQ(child.wait(), 255);
+}
+
+TEST(program_entry, broken_data_archive_exits_255_before_the_ready_line) {
+    scratch_directory scratch;
+    scratch.write("tessarin.dat", "not an archive");
+    std::filesystem::create_directories(scratch.path() / "bin/x64");
+    child_process child(program, {}, (scratch.path() / "bin/x64").string());
+    child.close_input();
+    EXPECT_EQ(child.read_all_output(), "");
+    const std::string errors = child.read_all_errors();
+    EXPECT_NE(errors.find((scratch.path() / "tessarin.dat").string() + ": "), std::string::npos) << errors;
     EXPECT_EQ(child.wait(), 255);
 }
 

@@ -232,6 +232,28 @@ TEST(standard_io_communication, over_long_settings_line_breaks_the_block) {
     EXPECT_EQ(converse(driven, input), "901 SettingsError\n0 Unknown command\n500 Status\n");
 }
 
+// settings_more lines that make a document of exactly `size` bytes.
+std::string settings_lines_of_size(std::size_t size) {
+    std::string lines;
+    for (std::size_t left = size; left > 0;) {
+        const std::size_t text = std::min<std::size_t>(left - 2, 1 << 19);
+        lines += "settings_more " + std::string(text, 'x') + "\n";
+        left -= text + 2;
+    }
+    return lines;
+}
+
+TEST(standard_io_communication, settings_block_past_the_size_limit_is_dropped_and_reading_goes_on) {
+    scripted_workload driven;
+    const std::string largest = settings_lines_of_size(max_settings_document_size);
+    const std::string past = settings_lines_of_size(max_settings_document_size - 3) + "settings_more xx\n";
+    EXPECT_EQ(converse(driven, "settings_begin\n" + largest + "settings_end\n"
+                               "settings_begin\n" + past + largest + "settings_end\nstatus\n"),
+              "900 SettingsOK\n901 SettingsError\n500 Status\n");
+    ASSERT_EQ(driven.documents.size(), 1u);
+    EXPECT_EQ(driven.documents[0].size(), max_settings_document_size);
+}
+
 TEST(standard_io_communication, refused_settings_answer_with_the_reason) {
     scripted_workload driven;
     driven.settings_accepted = false;
@@ -268,12 +290,17 @@ TEST(process_watchdog_command, own_process_is_watched_and_the_link_goes_on) {
     EXPECT_EQ(result.raised, "");
 }
 
-TEST(process_watchdog_command, bad_arguments_answer_801_and_raise) {
+TEST(process_watchdog_command, bad_arguments_answer_801_naming_the_argument_and_raise) {
     const std::string cast_error = "bad lexical cast: source type value could not be interpreted as target";
-    for (const std::string line : {"watchdog", "watchdog  12", "watchdog 12 ", "watchdog\t12"}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"watchdog", "watchdog"}, {"watchdog abc", "abc"},   {"watchdog  12", " 12"},
+        {"watchdog 12 ", "12 "},  {"watchdog\t12", "watchdog\t12"},
+        {"watchdog " + std::string(40, '9'), std::string(32, '9') + "..."}};
+    for (const auto& [line, shown] : cases) {
+        const std::string error = cast_error + " (watchdog process id \"" + shown + "\")";
         const auto result = watchdog_conversation(line + "\nstatus\n");
-        EXPECT_EQ(result.output, "801 " + cast_error + "\n") << line;
-        EXPECT_EQ(result.raised, cast_error) << line;
+        EXPECT_EQ(result.output, "801 " + error + "\n") << line;
+        EXPECT_EQ(result.raised, error) << line;
     }
 }
 

@@ -102,6 +102,23 @@ void recording_context::unmap(native_resource resource, int subresource) {
 
 void recording_context::begin_command_list() { log.add("begin_command_list"); }
 
+void recording_context::execute_secondary_command_lists(
+    std::uint32_t count, const graphics::native_command_buffer*) {
+    if (m_device.records_render_passes()) log.add("execute_secondary_command_lists", join(count));
+}
+
+void recording_context::begin_render_pass(bool secondary_contents) {
+    if (m_device.records_render_passes()) log.add("begin_render_pass", join(secondary_contents));
+}
+
+void recording_context::end_render_pass() {
+    if (m_device.records_render_passes()) log.add("end_render_pass");
+}
+
+bool recording_context::uses_secondary_command_buffers() {
+    return m_device.secondary_command_buffers();
+}
+
 void recording_context::execute_command_list() { log.add("execute_command_list"); }
 
 void recording_context::finish_command_list() { log.add("finish_command_list"); }
@@ -149,7 +166,9 @@ std::shared_ptr<texture> recording_factory::load_texture(const std::filesystem::
 // ---- device ----------------------------------------------------------------------------
 
 recording_device::recording_device(recording_device_options options)
-    : m_teardown_log(options.teardown_log),
+    : m_secondary_command_buffers(options.secondary_command_buffers),
+      m_record_render_passes(options.record_render_passes),
+      m_teardown_log(options.teardown_log),
       m_statistics(options.logger != nullptr ? *options.logger : logging::global_logger()),
       m_feature_level(options.constant_buffer_offsets),
       m_immediate(std::make_unique<recording_context>(*this, false)) {

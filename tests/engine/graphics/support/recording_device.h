@@ -102,6 +102,11 @@ public:
     void draw(std::uint32_t vertex_count, std::uint32_t start_vertex) override;
     void draw_indexed(std::uint32_t index_count, std::uint32_t start_index,
                       int base_vertex) override;
+    void execute_secondary_command_lists(std::uint32_t count,
+                                         const graphics::native_command_buffer* buffers) override;
+    void begin_render_pass(bool secondary_contents) override;
+    void end_render_pass() override;
+    bool uses_secondary_command_buffers() override;
 
     call_log log;
 
@@ -126,6 +131,11 @@ struct recording_device_options {
     call_log* teardown_log = nullptr;
     // Where the memory statistics report goes; the global logger when null.
     logging::logger* logger = nullptr;
+    // What every context answers to uses_secondary_command_buffers.
+    bool secondary_command_buffers = false;
+    // Contexts log render passes and secondary-list executions too; otherwise those calls
+    // answer as the device layer's defaults do and record nothing.
+    bool record_render_passes = false;
 };
 
 class recording_device : public device {
@@ -193,7 +203,12 @@ public:
     // The collection lists bind_parameters_native received, copied.
     std::vector<std::vector<const shader_input_source_collection*>> bound_inputs;
 
+    bool secondary_command_buffers() const { return m_secondary_command_buffers; }
+    bool records_render_passes() const { return m_record_render_passes; }
+
 private:
+    bool m_secondary_command_buffers;
+    bool m_record_render_passes;
     call_log* m_teardown_log;
     std::uintptr_t m_next_handle = 0;
     std::map<void*, std::vector<unsigned char>> m_buffers;

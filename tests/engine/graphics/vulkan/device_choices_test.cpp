@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 #include "engine/graphics/device_context.h"
 #include "engine/graphics/vulkan/vulkan_device.h"
 #include "engine/graphics/vulkan/vulkan_error.h"
@@ -33,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       vendor_row{0x13B5, "ARM", true}, vendor_row{0x5143, "Qualcomm", false},
                       vendor_row{0x8086, "INTEL", false},
                       vendor_row{0x10005, "Unknown vendor with id: 65541", true},
-                      vendor_row{0, "Unknown vendor with id: 0", true}));
+                      vendor_row{0, "Unknown vendor with id: 0", true}),
+    [](const auto& info) { return vyre::testing::case_name(vyre::testing::hex_of(info.param.id)); });
 
 TEST(secondary_command_buffers, follow_mode_and_vendor) {
     EXPECT_FALSE(decide_secondary_command_buffers(0, false));

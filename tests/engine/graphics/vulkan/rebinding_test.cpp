@@ -8,7 +8,7 @@
 
 #include "engine/graphics/vulkan/vulkan_error.h"
 #include "engine/graphics/vulkan/vulkan_parameter_binding.h"
-#include "tests/engine/graphics/vulkan/draw_test_scene.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_draw_scene.h"
 #include "tests/engine/graphics/vulkan/support/vulkan_device_fixture.h"
 
 namespace vyre::graphics::vulkan {
@@ -32,12 +32,20 @@ const char* const set2_constants_ps =
     "layout(set = 2, binding = 0) uniform sampler2D Texture;\n"
     "void main() { colour = textureLod(Texture, texcoord, 0.0) * geometry.tint; }\n";
 
+// Two textures, in sets 0 and 2 around an empty set 1; the product of the two samples.
+const char* const two_sets_ps =
+    "layout(location = 0) in vec2 texcoord;\n"
+    "layout(location = 0) out vec4 colour;\n"
+    "layout(set = 0, binding = 0) uniform sampler2D First;\n"
+    "layout(set = 2, binding = 0) uniform sampler2D Second;\n"
+    "void main() { colour = textureLod(First, texcoord, 0.0) * textureLod(Second, texcoord, 0.0); }\n";
+
 class rebinding_test : public testing::device_test {
 protected:
     void SetUp() override {
         device_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        scene = std::make_unique<testing::draw_scene>(*device);
+        scene = testing::make_draw_scene(*device);
     }
     void TearDown() override {
         for (const native_parameter_binding_table table : tables) {
@@ -52,6 +60,14 @@ protected:
     }
 
     device_context& immediate() { return *device->immediate_context(); }
+
+    // Sampling the scene's texture, or a fresh target's.
+    std::unique_ptr<shader_input_source_collection> texture_inputs() const {
+        return scene->texture_inputs(scene->texture_view, 0);
+    }
+    std::unique_ptr<shader_input_source_collection> other_texture_inputs() {
+        return scene->texture_inputs(scene->sampled_view(scene->make_target(2, 2)), 0);
+    }
 
     native_shading_program sampling_program(const shader_input_source_collection& inputs) {
         programs.push_back(device->create_shading_program(scene->fullscreen_vertex,
@@ -102,7 +118,7 @@ protected:
 };
 
 TEST_F(rebinding_test, unchanged_collections_are_not_searched_again) {
-    const auto inputs = scene->texture_inputs(scene->texture_view, 0);
+    const auto inputs = texture_inputs();
     const native_shading_program program = sampling_program(*inputs);
     const vulkan_binding_table& table = table_for(program, 2);
     const shader_input_source_collection* list[] = {inputs.get()};
@@ -114,7 +130,7 @@ TEST_F(rebinding_test, unchanged_collections_are_not_searched_again) {
     bind(list, program, 0);
     bind(list, program, 1);
     // A collection built elsewhere makes the entries look at their own collections' generations.
-    const auto unrelated = scene->texture_inputs(scene->texture_view, 0);
+    const auto unrelated = texture_inputs();
     bind(list, program, 0);
     bind(list, program, 1);
     EXPECT_EQ(table.searches(), 2u);
@@ -125,8 +141,8 @@ TEST_F(rebinding_test, unchanged_collections_are_not_searched_again) {
 }
 
 TEST_F(rebinding_test, another_list_is_searched_and_rebound) {
-    const auto inputs = scene->texture_inputs(scene->texture_view, 0);
-    const auto other = scene->texture_inputs(scene->sampled_view(scene->make_target(2, 2)), 0);
+    const auto inputs = texture_inputs();
+    const auto other = other_texture_inputs();
     const native_shading_program program = sampling_program(*inputs);
     const vulkan_binding_table& table = table_for(program, 1);
     const shader_input_source_collection* list[] = {inputs.get()};
@@ -146,9 +162,8 @@ TEST_F(rebinding_test, another_list_is_searched_and_rebound) {
 }
 
 TEST_F(rebinding_test, a_collection_rebuilt_at_the_same_address_is_searched_and_rebound) {
-    const auto first_lists = scene->texture_inputs(scene->texture_view, 0);
-    const auto second_lists =
-        scene->texture_inputs(scene->sampled_view(scene->make_target(2, 2)), 0);
+    const auto first_lists = texture_inputs();
+    const auto second_lists = other_texture_inputs();
     std::optional<shader_input_source_collection> inputs;
     inputs.emplace(first_lists->lists());
     const native_shading_program program = sampling_program(*inputs);
@@ -213,8 +228,8 @@ TEST_F(rebinding_test, dynamic_constants_mapped_in_another_buffer_are_refused_ag
 }
 
 TEST_F(rebinding_test, an_entry_bound_again_shares_set0_only_while_the_entry_before_agrees) {
-    const auto inputs = scene->texture_inputs(scene->texture_view, 0);
-    const auto other = scene->texture_inputs(scene->sampled_view(scene->make_target(2, 2)), 0);
+    const auto inputs = texture_inputs();
+    const auto other = other_texture_inputs();
     const native_shading_program program = sampling_program(*inputs);
     const vulkan_binding_table& table = table_for(program, 2);
     const shader_input_source_collection* list[] = {inputs.get()};
@@ -232,6 +247,36 @@ TEST_F(rebinding_test, an_entry_bound_again_shares_set0_only_while_the_entry_bef
     bind(list, program, 1);
     EXPECT_TRUE(table.shares_previous_set0(1));
     EXPECT_EQ(table.set0(1), table.set0(0));
+}
+
+// The recording binds sets 0 and 2 in two calls; validation fails a draw with a set unbound.
+TEST_F(rebinding_test, sets_around_an_empty_set_are_both_bound_for_every_draw) {
+    shader_input_source_collection_builder builder;
+    builder.add_texture(0, scene->texture_view, scene->clamp_sampler.get());
+    builder.add_texture(1, scene->texture_view, scene->clamp_sampler.get());
+    builder.add_texture_kind(1, make_binding_kind(2, 0));
+    const auto inputs = builder.build();
+    const native_pixel_shader pixel = device->create_pixel_shader(two_sets_ps, "PS", "", {});
+    programs.push_back(device->create_shading_program(scene->fullscreen_vertex, pixel, *inputs,
+                                                      input_layout_desc{}, true, false, false));
+    const native_shading_program program = programs.back();
+    table_for(program, 2);
+    const native_texture target = scene->make_target(2, 2);
+    const native_render_target_view rtv = scene->target_view(target);
+    device_context& context = immediate();
+    scene->begin_pass(context, target, rtv, 2, 2);
+    context.state.program = program;
+    context.apply_pipeline_state();
+    const shader_input_source_collection* list[] = {inputs.get()};
+    for (int entry = 0; entry < 2; ++entry) {
+        bind(list, program, entry);
+        context.bind_program_parameters(tables.back(), entry);
+        context.draw(3, 0);
+    }
+    scene->end_pass(context);
+    EXPECT_EQ(testing::read_texture(*device, testing::native_texture_of(target)),
+              testing::four_colour_pixels());
+    device->destroy_shader(pixel);
 }
 
 } // namespace

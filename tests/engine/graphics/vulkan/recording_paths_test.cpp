@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/vulkan/vulkan_swapchain.h"
-#include "tests/engine/graphics/vulkan/draw_test_scene.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_draw_scene.h"
 #include "tests/engine/graphics/vulkan/support/vulkan_device_fixture.h"
 
 namespace vyre::graphics::vulkan {
@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         device_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        scene = std::make_unique<testing::draw_scene>(*device);
+        scene = testing::make_draw_scene(*device);
         ring = std::make_unique<constant_buffer_ring>(scene->registry, *device, 4096);
         for (auto& section : sections) {
             section = std::make_unique<constant_stream_section>(

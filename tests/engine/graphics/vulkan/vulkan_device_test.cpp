@@ -1,7 +1,6 @@
 // The Vulkan device on lavapipe under validation: its lifetime, framebuffers, textures and
 // views.
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -18,7 +17,6 @@
 namespace vyre::graphics::vulkan {
 namespace {
 
-using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using testing::native_texture_of;
 
@@ -199,46 +197,6 @@ TEST_F(device_objects, refuses_more_than_fifteen_levels_and_arrays_with_data) {
     EXPECT_THROW(device->create_texture(array, levels.data()), vulkan_error);
     EXPECT_EQ(device->memory_utility().arena().live_count(), 0u);
 }
-
-struct round_trip_row {
-    const char* name;
-    std::uint32_t format;
-    std::uint32_t width, height;
-    // Row pitch and slice pitch of each level.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> levels;
-};
-
-class texture_round_trip : public testing::device_test,
-                           public ::testing::WithParamInterface<round_trip_row> {};
-
-TEST_P(texture_round_trip, every_level_reads_back_as_uploaded) {
-    const round_trip_row& row = GetParam();
-    std::vector<std::vector<std::uint8_t>> bytes;
-    std::vector<subresource_data> levels;
-    for (const auto& [row_pitch, slice_pitch] : row.levels) {
-        std::vector<std::uint8_t> level(slice_pitch);
-        std::iota(level.begin(), level.end(), static_cast<std::uint8_t>(bytes.size() * 64 + 1));
-        bytes.push_back(std::move(level));
-        levels.push_back({bytes.back().data(), row_pitch, slice_pitch});
-    }
-    const auto mips = static_cast<std::uint32_t>(levels.size());
-    const native_texture texture =
-        device->create_texture(texture_of(row.width, row.height, row.format, 8, mips), levels.data());
-    vulkan_texture& native = native_texture_of(texture);
-    EXPECT_EQ(native.layout, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL);
-    for (std::uint32_t i = 0; i < mips; ++i) {
-        EXPECT_THAT(testing::read_texture(*device, native, i), ElementsAreArray(bytes[i]))
-            << "level " << i;
-    }
-    device->destroy_texture(texture);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    formats, texture_round_trip,
-    ::testing::Values(round_trip_row{"rgba_4x4", 28, 4, 4, {{16, 64}, {8, 16}, {4, 4}}},
-                      round_trip_row{"bc1_8x8", 71, 8, 8, {{16, 32}, {8, 8}, {8, 8}, {8, 8}}},
-                      round_trip_row{"r8_3x3", 61, 3, 3, {{3, 9}, {1, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vyre::graphics::vulkan

@@ -10,7 +10,7 @@
 
 #include "engine/graphics/vulkan/vulkan_error.h"
 #include "engine/graphics/vulkan/vulkan_parameter_binding.h"
-#include "tests/engine/graphics/vulkan/draw_test_scene.h"
+#include "tests/engine/graphics/vulkan/support/vulkan_draw_scene.h"
 #include "tests/engine/graphics/vulkan/support/vulkan_device_fixture.h"
 
 namespace vyre::graphics::vulkan {
@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         device_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        scene = std::make_unique<testing::draw_scene>(*device);
+        scene = testing::make_draw_scene(*device);
     }
     void TearDown() override {
         scene.reset();

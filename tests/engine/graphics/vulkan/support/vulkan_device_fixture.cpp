@@ -29,9 +29,10 @@ void device_test::SetUp() {
         GTEST_SKIP() << "No X display (DISPLAY unset): Vulkan device tests skipped";
     }
     use_lavapipe();
-    window = std::make_unique<win32::xcb_window>(window_width, window_height);
+    const pixel_size size = window_size();
+    window = std::make_unique<win32::xcb_window>(size.width, size.height);
     device = std::make_unique<vulkan_device>(nullptr, true, secondary_mode());
-    device->initialize(window->handle(), window_width, window_height, 3);
+    device->initialize(window->handle(), size.width, size.height, 3);
 }
 
 void device_test::TearDown() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/viewport.h"
 #include "engine/graphics/vulkan/native_objects.h"
 #include "engine/graphics/vulkan/vulkan_device.h"
 #include "platform/xcb_window.h"
@@ -36,6 +37,9 @@ protected:
     void TearDown() override;
     // The secondary-command-buffer mode; 0 unless a test says otherwise.
     virtual int secondary_mode() const { return 0; }
+    // The window's and the swap chain's size; window_width x window_height unless a test
+    // says otherwise.
+    virtual pixel_size window_size() const { return {window_width, window_height}; }
 
     std::unique_ptr<win32::xcb_window> window;
     std::unique_ptr<vulkan_device> device;

@@ -16,6 +16,8 @@ namespace vyre::graphics::vulkan::testing {
 
 void use_lavapipe() {
     setenv("VK_DRIVER_FILES", "/usr/share/vulkan/icd.d/lvp_icd.x86_64.json", 0);
+    // The validation layer would otherwise leave its shader cache in the temporary folder.
+    setenv("VK_LAYER_DISABLES", "VK_VALIDATION_FEATURE_DISABLE_SHADER_VALIDATION_CACHE_EXT", 0);
     // The loader unloads driver and layers with the instance; kept mapped, what they leak
     // at exit is reported under their own names, which the leak suppressions match.
     static const bool kept = [] {

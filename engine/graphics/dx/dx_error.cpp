@@ -1,0 +1,34 @@
+#include "engine/graphics/dx/dx_error.h"
+
+#include "engine/core/format.h"
+
+namespace vyre::graphics::dx {
+
+compilation_error::compilation_error(win32::HRESULT result, const std::string& call,
+                                     const std::string& text)
+    : m_result(result) {
+    set_message(format_message("%1% failed [%2%]:\n%3%", call, static_cast<int>(result), text).c_str());
+}
+
+std::string call_failed_text(win32::HRESULT result) {
+    return format_message("DX11 call failed [%1%].", static_cast<int>(result));
+}
+
+void throw_function_error(win32::HRESULT result, const char* file, int line, const char* function,
+                          const char* expression, const char* call) {
+    function_error error(result);
+    if (call != nullptr) error.add_text_context(call);
+    error.add_text_context(call_failed_text(result));
+    error.add_location_context(file, line, function, expression);
+    throw error;
+}
+
+void throw_dx_error(const std::string& text, const char* file, int line, const char* function,
+                    const char* expression) {
+    dx_error error;
+    error.add_text_context(text);
+    error.add_location_context(file, line, function, expression);
+    throw error;
+}
+
+} // namespace vyre::graphics::dx

@@ -1,0 +1,15 @@
+#pragma once
+// Every call of the window layer, for code written against the whole of it.
+#include "platform/cursor.h"
+#include "platform/focus.h"
+#include "platform/keyboard.h"
+#include "platform/message_queue.h"
+#include "platform/monitors.h"
+#include "platform/painting.h"
+#include "platform/window_classes.h"
+#include "platform/window_constants.h"
+#include "platform/window_geometry.h"
+#include "platform/window_hooks.h"
+#include "platform/window_messages.h"
+#include "platform/window_objects.h"
+#include "platform/window_types.h"
