@@ -9,6 +9,7 @@ namespace win32 {
 inline constexpr DWORD CREATE_EVENT_MANUAL_RESET = 0x00000001;
 inline constexpr DWORD CREATE_EVENT_INITIAL_SET = 0x00000002;
 inline constexpr DWORD EVENT_MODIFY_STATE = 0x00000002;
+inline constexpr DWORD EVENT_ALL_ACCESS = 0x001F0003;
 
 // Unnamed events only; a name is refused with ERROR_NOT_SUPPORTED.
 HANDLE CreateEventExW(const void* attributes, const wchar_t* name, DWORD flags, DWORD access);

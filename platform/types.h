@@ -15,6 +15,7 @@ using LONG = std::int32_t;
 // is not.
 using ULONG = std::uint32_t;
 using LONGLONG = std::int64_t;
+using INT64 = std::int64_t;
 using ULONG_PTR = std::uintptr_t;
 using BYTE = std::uint8_t;
 using UINT8 = std::uint8_t;
@@ -72,6 +73,7 @@ inline constexpr DWORD ERROR_BUSY = 170;
 inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr DWORD ERROR_NOT_OWNER = 288;
+inline constexpr DWORD ERROR_TOO_MANY_POSTS = 298;
 inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 inline constexpr DWORD ERROR_INVALID_HOOK_HANDLE = 1404;
 inline constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;

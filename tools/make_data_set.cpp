@@ -9,6 +9,7 @@
 namespace {
 
 namespace po = boost::program_options;
+using vyre::tools::required_option;
 
 vyre::tools::tool_description description() {
     vyre::tools::tool_description tool{
@@ -25,19 +26,14 @@ vyre::tools::tool_description description() {
     return tool;
 }
 
-std::string required(const po::variables_map& values, const std::string& key) {
-    if (!values.count(key)) throw vyre::tools::usage_error("--" + key + " is missing");
-    return values[key].as<std::string>();
-}
-
 int make(const po::variables_map& values) {
-    const std::string preset = required(values, "preset");
+    const std::string preset = required_option(values, "preset");
     if (preset != "full" && preset != "ci") {
         throw vyre::tools::usage_error("--preset must be full or ci, not \"" + preset + "\"");
     }
-    const auto root = vyre::tools::path_argument("--root", required(values, "root"));
+    const auto root = vyre::tools::path_argument("--root", required_option(values, "root"));
     vyre::tools::data_set_options options = vyre::tools::preset_options(preset);
-    options.font = vyre::tools::path_argument("--font", required(values, "font"));
+    options.font = vyre::tools::path_argument("--font", required_option(values, "font"));
     options.progress = [](const std::string& line) { std::cerr << "make_data_set: " << line << "\n"; };
     vyre::tools::write_data_set(options, root);
     return 0;

@@ -6,8 +6,8 @@
 
 #include <boost/program_options.hpp>
 
-#include "engine/core/exceptions.h"
 #include "engine/core/utf8.h"
+#include "tools/tool_command_line.h"
 
 namespace vyre::tools {
 namespace {
@@ -15,11 +15,6 @@ namespace {
 namespace po = boost::program_options;
 
 const char* const usage_line = "Usage: pack_archive --root DIR --version 42|43 --output FILE PATH...\n";
-
-class usage_error : public exceptions::any_error {
-public:
-    using any_error::any_error;
-};
 
 po::options_description visible_options() {
     po::options_description options("Options", 80, 40);
@@ -60,21 +55,9 @@ std::uint32_t parse_version(const std::string& text) {
     return version;
 }
 
-// A path that looks like an option is almost always a slip (a missing value before it);
-// one that really starts with '-' can be given as ./-name.
-std::wstring path_argument(const std::string& text) {
-    if (text.starts_with('-')) {
-        throw usage_error("the path \"" + text + "\" starts with '-'; write ./" + text +
-                          " if that is its name");
-    }
-    return from_utf8(text);
-}
-
-std::string required(const po::variables_map& values, const char* name) {
-    if (values.count(name) == 0) {
-        throw usage_error(std::string("--") + name + " is missing");
-    }
-    return values[name].as<std::string>();
+// A path argument, wide, as the packer takes it.
+std::wstring wide_path(const std::string& text) {
+    return from_utf8(path_argument("the path", text).string());
 }
 
 } // namespace
@@ -95,14 +78,14 @@ pack_command parse_pack_command_line(const std::vector<std::string>& arguments) 
         command.help = true;
         return command;
     }
-    command.request.root = path_argument(required(values, "root"));
-    command.request.version = parse_version(required(values, "version"));
-    command.request.output = path_argument(required(values, "output"));
+    command.request.root = wide_path(required_option(values, "root"));
+    command.request.version = parse_version(required_option(values, "version"));
+    command.request.output = wide_path(required_option(values, "output"));
     if (values.count("input") == 0) {
         throw usage_error("no input files or folders");
     }
     for (const auto& input : values["input"].as<std::vector<std::string>>()) {
-        command.request.inputs.push_back(path_argument(input));
+        command.request.inputs.push_back(wide_path(input));
     }
     return command;
 }

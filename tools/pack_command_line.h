@@ -13,8 +13,8 @@ struct pack_command {
     pack_request request;
 };
 
-// Raises any_error with a usage message for unknown options, missing values or inputs,
-// and for a path that starts with '-'.
+// Raises usage_error (tool_command_line.h) for unknown options, missing values or inputs,
+// and for a path that is empty or starts with '-'.
 pack_command parse_pack_command_line(const std::vector<std::string>& arguments);
 
 std::string pack_usage();

@@ -72,10 +72,15 @@ std::uint64_t parse_count(const std::string& name, const std::string& text, std:
     return value;
 }
 
+std::string required_option(const po::variables_map& values, const std::string& key) {
+    if (!values.count(key)) throw usage_error("--" + key + " is missing");
+    return values[key].as<std::string>();
+}
+
 std::filesystem::path path_argument(const std::string& name, const std::string& text) {
     if (text.empty()) throw usage_error(name + " is empty");
     if (text.front() == '-') {
-        throw usage_error(format_message("%1% \"%2%\" starts with '-'; write ./%2% for a file of that name",
+        throw usage_error(format_message("%1% \"%2%\" starts with '-'; write ./%2% if that is its name",
                                          name, text));
     }
     return text;

@@ -43,6 +43,10 @@ std::string tool_help(const tool_description& tool);
 std::uint64_t parse_count(const std::string& name, const std::string& text, std::uint64_t low,
                           std::uint64_t high);
 
+// The value of the option `--<key>`; raises usage_error "--<key> is missing" without one.
+std::string required_option(const boost::program_options::variables_map& values,
+                            const std::string& key);
+
 // A path argument. A leading '-' is far more often a mistyped option than a file name, so
 // it is refused rather than written (usage_error), as is an empty path.
 std::filesystem::path path_argument(const std::string& name, const std::string& text);

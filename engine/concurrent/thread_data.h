@@ -25,8 +25,9 @@ public:
 #endif
 
     explicit thread_data(std::uint64_t index);
-    // Clears the slots, scans once more and frees the free lists. Nodes still guarded by
-    // another thread stay allocated.
+    // Clears the slots, takes over the nodes earlier records left guarded, scans once more
+    // and frees the free lists. Nodes still guarded by another thread are left for the next
+    // record that ends.
     ~thread_data();
     thread_data(const thread_data&) = delete;
     thread_data& operator=(const thread_data&) = delete;
@@ -72,8 +73,12 @@ public:
     std::uint64_t nodes_allocated() const { return m_allocated; }
     std::size_t free_count(std::size_t size_class) const;
     std::size_t retired_count(std::size_t size_class) const;
+    // Nodes that ended records left guarded, not yet taken over; for tests.
+    static std::size_t orphan_count();
 
 private:
+    void adopt_orphans();
+    void leave_orphans();
     void* allocate_new_node();
     void release(std::size_t size_class, void* node) {
         auto& list = m_free[size_class];

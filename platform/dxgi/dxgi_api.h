@@ -5,6 +5,7 @@
 // (swap_chain_backend.h).
 #include "platform/com.h"
 #include "platform/dxgi/dxgi_format.h"
+#include "platform/handles.h"
 #include "platform/types.h"
 #include "platform/window_messages.h"
 
@@ -30,6 +31,7 @@ inline constexpr DXGI_SWAP_EFFECT DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL = 3;
 inline constexpr DXGI_SWAP_EFFECT DXGI_SWAP_EFFECT_FLIP_DISCARD = 4;
 
 inline constexpr UINT DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH = 2;
+inline constexpr UINT DXGI_SWAP_CHAIN_FLAG_FRAME_LATENCY_WAITABLE_OBJECT = 0x40;
 inline constexpr UINT DXGI_PRESENT_TEST = 1;
 
 using DXGI_MODE_SCANLINE_ORDER = UINT;
@@ -195,6 +197,23 @@ struct IDXGISwapChain1 : IDXGISwapChain {
                              const DXGI_PRESENT_PARAMETERS* parameters) = 0;
 };
 
+// Flip-model chains only: chains on a Direct3D 12 queue.
+struct IDXGISwapChain2 : IDXGISwapChain1 {
+    WIN32_COM_INTERFACE(IDXGISwapChain2, IDXGISwapChain1)
+    // Both need FRAME_LATENCY_WAITABLE_OBJECT: DXGI_ERROR_INVALID_CALL and a null handle
+    // otherwise. The handle is a semaphore holding the latency's count: a wait takes one,
+    // each present's completion gives one back.
+    virtual HRESULT SetMaximumFrameLatency(UINT latency) = 0;
+    virtual HRESULT GetMaximumFrameLatency(UINT* latency) = 0;
+    virtual HANDLE GetFrameLatencyWaitableObject() = 0;
+};
+
+struct IDXGISwapChain3 : IDXGISwapChain2 {
+    WIN32_COM_INTERFACE(IDXGISwapChain3, IDXGISwapChain2)
+    // Advances at every Present that is not a test, (i + 1) mod the buffer count.
+    virtual UINT GetCurrentBackBufferIndex() = 0;
+};
+
 struct IDXGIFactory : IDXGIObject {
     WIN32_COM_INTERFACE(IDXGIFactory, IDXGIObject)
     virtual HRESULT EnumAdapters(UINT index, IDXGIAdapter** adapter) = 0;
@@ -224,7 +243,7 @@ struct IDXGIFactory3 : IDXGIFactory2 {
 struct IDXGIFactory4 : IDXGIFactory3 {
     WIN32_COM_INTERFACE(IDXGIFactory4, IDXGIFactory3)
     virtual HRESULT EnumAdapterByLuid(LUID luid, REFIID riid, void** adapter) = 0;
-    // The software adapter, which is also adapter 0.
+    // The WARP adapter: a software adapter of its own, not one of the enumerated ones.
     virtual HRESULT EnumWarpAdapter(REFIID riid, void** adapter) = 0;
 };
 

@@ -13,6 +13,8 @@ namespace win32 {
 namespace {
 
 LUID luid_of(UINT index) { return {index + 1, 0}; }
+// The WARP adapter is an adapter of its own, outside the enumerated ones.
+constexpr LUID warp_luid{0x57415250, 0};
 
 HRESULT new_factory(REFIID riid, void** result) {
     if (result == nullptr) return E_INVALIDARG;
@@ -26,16 +28,18 @@ HRESULT new_factory(REFIID riid, void** result) {
 
 namespace dxgi {
 
-adapter::adapter(factory& parent, UINT index) : m_parent(&parent), m_index(index) {}
+adapter::adapter(factory& parent, UINT index, bool warp) : m_parent(&parent), m_index(index), m_warp(warp) {}
 
 HRESULT adapter::GetParent(REFIID riid, void** parent) { return m_parent->QueryInterface(riid, parent); }
 
 HRESULT adapter::EnumOutputs(UINT index, IDXGIOutput** result) {
     if (result == nullptr) return E_INVALIDARG;
     *result = nullptr;
+    if (faults::take("IDXGIAdapter::EnumOutputs")) return static_cast<HRESULT>(GetLastError());
     const std::vector<HMONITOR> monitors = knobs().outputs_hidden ? std::vector<HMONITOR>{} : monitor_list();
     if (index >= monitors.size()) return DXGI_ERROR_NOT_FOUND;
-    *result = new output(com_ptr<IDXGIAdapter>(this), monitors[index]);
+    const bool attached = index >= 32 || (knobs().detached_outputs.load() & (1u << index)) == 0;
+    *result = new output(com_ptr<IDXGIAdapter>(this), monitors[index], attached);
     return S_OK;
 }
 
@@ -57,8 +61,13 @@ HRESULT adapter::GetDesc(DXGI_ADAPTER_DESC* desc) {
 HRESULT adapter::GetDesc1(DXGI_ADAPTER_DESC1* desc) {
     if (desc == nullptr) return E_INVALIDARG;
     *desc = {};
-    std::swprintf(desc->Description, 128, L"Tessarin software adapter %u", m_index);
-    desc->AdapterLuid = luid_of(m_index);
+    if (m_warp) {
+        std::swprintf(desc->Description, 128, L"Tessarin WARP adapter");
+        desc->AdapterLuid = warp_luid;
+    } else {
+        std::swprintf(desc->Description, 128, L"Tessarin software adapter %u", m_index);
+        desc->AdapterLuid = luid_of(m_index);
+    }
     desc->Flags = DXGI_ADAPTER_FLAG_SOFTWARE;
     return S_OK;
 }
@@ -97,7 +106,8 @@ HRESULT factory::EnumAdapterByLuid(LUID luid, REFIID riid, void** result) {
 }
 
 HRESULT factory::EnumWarpAdapter(REFIID riid, void** result) {
-    return EnumAdapterByLuid(luid_of(0), riid, result);
+    auto found = com_ptr<IDXGIAdapter1>::adopt(new adapter(*this, 0, true));
+    return found->QueryInterface(riid, result);
 }
 
 HRESULT factory::CreateSwapChain(IUnknown* device, DXGI_SWAP_CHAIN_DESC* desc,
@@ -127,7 +137,9 @@ HRESULT factory::CreateSwapChainForHwnd(IUnknown* device, HWND window,
     com_ptr<swap_chain_backend> backend;
     if (const HRESULT result = backend_for(device, this, backend); FAILED(result)) return result;
     DXGI_SWAP_CHAIN_DESC1 checked = *desc;
-    if (const HRESULT result = check_swap_chain(window, checked); FAILED(result)) return result;
+    if (const HRESULT result = check_swap_chain(window, checked, backend->presents_on_queue()); FAILED(result)) {
+        return result;
+    }
     DXGI_SWAP_CHAIN_FULLSCREEN_DESC state =
         fullscreen != nullptr ? *fullscreen : DXGI_SWAP_CHAIN_FULLSCREEN_DESC{{0, 1}, 0, 0, TRUE};
     // An occluded desktop cannot go full screen: the chain is made windowed, and says so.

@@ -9,7 +9,7 @@ class factory;
 
 class adapter final : public com_object<IDXGIAdapter1> {
 public:
-    adapter(factory& parent, UINT index);
+    adapter(factory& parent, UINT index, bool warp = false);
 
     HRESULT GetParent(REFIID riid, void** parent) override;
     HRESULT EnumOutputs(UINT index, IDXGIOutput** output) override;
@@ -21,6 +21,7 @@ public:
 private:
     com_ptr<IDXGIFactory4> m_parent;
     UINT m_index;
+    bool m_warp;
 };
 
 class factory final : public com_object<IDXGIFactory4> {

@@ -12,6 +12,8 @@ struct test_knobs {
     std::atomic<bool> swap_chain1{true};
     std::atomic<bool> vsync_pacing{true};
     std::atomic<bool> outputs_hidden{false};
+    // Bit i: output i of the table is not attached to the desktop.
+    std::atomic<unsigned> detached_outputs{0};
 };
 
 test_knobs& knobs();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "platform/errors.h"
+#include "platform/faults.h"
 #include "platform/monitors.h"
 #include "platform/window_constants.h"
 
@@ -41,13 +43,14 @@ std::vector<HMONITOR> monitor_list() {
 HRESULT output::GetParent(REFIID riid, void** parent) { return m_parent->QueryInterface(riid, parent); }
 
 HRESULT output::GetDesc(DXGI_OUTPUT_DESC* desc) {
+    if (faults::take("IDXGIOutput::GetDesc")) return static_cast<HRESULT>(GetLastError());
     if (desc == nullptr) return E_INVALIDARG;
     MONITORINFOEXW info;
     if (!info_of(m_monitor, info)) return DXGI_ERROR_NOT_CURRENTLY_AVAILABLE;
     *desc = {};
     std::wcsncpy(desc->DeviceName, info.szDevice, std::size(desc->DeviceName) - 1);
     desc->DesktopCoordinates = info.rcMonitor;
-    desc->AttachedToDesktop = TRUE;
+    desc->AttachedToDesktop = m_attached ? TRUE : FALSE;
     desc->Rotation = DXGI_MODE_ROTATION_IDENTITY;
     desc->Monitor = m_monitor;
     return S_OK;

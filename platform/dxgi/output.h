@@ -9,7 +9,8 @@ namespace win32::dxgi {
 
 class output final : public com_object<IDXGIOutput> {
 public:
-    output(com_ptr<IDXGIAdapter> parent, HMONITOR monitor) : m_parent(std::move(parent)), m_monitor(monitor) {}
+    output(com_ptr<IDXGIAdapter> parent, HMONITOR monitor, bool attached = true)
+        : m_parent(std::move(parent)), m_monitor(monitor), m_attached(attached) {}
 
     HRESULT GetParent(REFIID riid, void** parent) override;
     HRESULT GetDesc(DXGI_OUTPUT_DESC* desc) override;
@@ -24,6 +25,7 @@ private:
 
     com_ptr<IDXGIAdapter> m_parent;
     HMONITOR m_monitor;
+    bool m_attached;
 };
 
 // The monitors of the table, in its order.

@@ -5,6 +5,7 @@
 #include "platform/dxgi/factory.h"
 #include "platform/dxgi/knobs.h"
 #include "platform/dxgi/output.h"
+#include "platform/semaphores.h"
 #include "platform/window_geometry.h"
 #include "platform/window_objects.h"
 
@@ -12,6 +13,8 @@ namespace win32::dxgi {
 namespace {
 
 constexpr UINT max_buffers = 16;
+constexpr UINT max_frame_latency = 16;
+constexpr UINT known_flags = DXGI_SWAP_CHAIN_FLAG_ALLOW_MODE_SWITCH | DXGI_SWAP_CHAIN_FLAG_FRAME_LATENCY_WAITABLE_OBJECT;
 
 bool is_flip(DXGI_SWAP_EFFECT effect) {
     return effect == DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL || effect == DXGI_SWAP_EFFECT_FLIP_DISCARD;
@@ -33,9 +36,15 @@ com_ptr<IDXGIOutput> default_output(swap_chain_backend& backend) {
 
 } // namespace
 
-HRESULT check_swap_chain(HWND window, DXGI_SWAP_CHAIN_DESC1& desc) {
+HRESULT check_swap_chain(HWND window, DXGI_SWAP_CHAIN_DESC1& desc, bool on_queue) {
     if (!IsWindow(window)) return DXGI_ERROR_INVALID_CALL;
     const bool flip = is_flip(desc.SwapEffect);
+    if (on_queue && !flip) return DXGI_ERROR_INVALID_CALL;
+    // Only flip chains have a frame-latency waitable object.
+    if ((desc.Flags & ~known_flags) != 0 ||
+        ((desc.Flags & DXGI_SWAP_CHAIN_FLAG_FRAME_LATENCY_WAITABLE_OBJECT) != 0 && !flip)) {
+        return DXGI_ERROR_INVALID_CALL;
+    }
     const UINT least = flip ? 2 : 1;
     if (desc.BufferCount < least || desc.BufferCount > max_buffers) return DXGI_ERROR_INVALID_CALL;
     if (desc.SwapEffect != DXGI_SWAP_EFFECT_DISCARD && !flip) return DXGI_ERROR_INVALID_CALL;
@@ -55,6 +64,7 @@ HRESULT backend_for(IUnknown* device, const IDXGIFactory* factory, com_ptr<swap_
     if (device == nullptr) return DXGI_ERROR_INVALID_CALL;
     backend = com_ptr<IUnknown>(device).as<swap_chain_backend>();
     if (!backend) return DXGI_ERROR_INVALID_CALL;
+    if (backend->presents_on_queue()) return S_OK;
     const adapter* owner = as_adapter(backend->adapter());
     // A device presents only through the factory its adapter came from.
     if (owner == nullptr || owner->parent() != factory) return DXGI_ERROR_INVALID_CALL;
@@ -69,9 +79,21 @@ swap_chain::swap_chain(com_ptr<IDXGIFactory> parent, com_ptr<IUnknown> device,
       m_backend(std::move(backend)),
       m_window(window),
       m_desc(desc),
-      m_fullscreen(fullscreen) {}
+      m_fullscreen(fullscreen) {
+    if (waitable()) make_waitable(m_latency);
+}
 
-UINT swap_chain::exposed_buffers() const { return is_flip(m_desc.SwapEffect) ? m_desc.BufferCount : 1; }
+bool swap_chain::is_flip() const { return dxgi::is_flip(m_desc.SwapEffect); }
+
+bool swap_chain::waitable() const { return (m_desc.Flags & DXGI_SWAP_CHAIN_FLAG_FRAME_LATENCY_WAITABLE_OBJECT) != 0; }
+
+void swap_chain::make_waitable(UINT latency) {
+    const auto count = static_cast<LONG>(latency);
+    m_waitable = CreateSemaphoreExW(nullptr, count, count, nullptr, 0, SEMAPHORE_ALL_ACCESS);
+    m_latency = latency;
+}
+
+UINT swap_chain::exposed_buffers() const { return is_flip() ? m_desc.BufferCount : 1; }
 
 HRESULT swap_chain::create_buffers() {
     m_buffers.clear();
@@ -88,7 +110,8 @@ HRESULT swap_chain::create_buffers() {
 }
 
 HRESULT swap_chain::QueryInterface(REFIID riid, void** object) {
-    if (riid == IDXGISwapChain1::iid && !knobs().swap_chain1) {
+    const bool flip_only = riid == IDXGISwapChain2::iid || riid == IDXGISwapChain3::iid;
+    if ((riid == IDXGISwapChain1::iid && !knobs().swap_chain1) || (flip_only && !is_flip())) {
         if (object != nullptr) *object = nullptr;
         return E_NOINTERFACE;
     }
@@ -119,13 +142,46 @@ HRESULT swap_chain::Present(UINT sync_interval, UINT flags) {
     if (hidden) return DXGI_STATUS_OCCLUDED;
     for (UINT i = 0; i < sync_interval; ++i) wait_for_vertical_blank();
     ++m_presents;
-    if (is_flip(m_desc.SwapEffect)) m_current = (m_current + 1) % m_desc.BufferCount;
+    // The completion holds the semaphore only, never the chain: it may run on a queue's
+    // thread after the chain is gone.
+    m_backend->queue_present(m_buffers[m_current].get(), [waitable = m_waitable] {
+        if (waitable) ReleaseSemaphore(waitable, 1, nullptr);
+    });
+    if (is_flip()) m_current = (m_current + 1) % m_desc.BufferCount;
     return S_OK;
 }
 
 HRESULT swap_chain::Present1(UINT sync_interval, UINT flags, const DXGI_PRESENT_PARAMETERS* parameters) {
     if (parameters == nullptr) return E_INVALIDARG;
     return Present(sync_interval, flags);
+}
+
+HRESULT swap_chain::SetMaximumFrameLatency(UINT latency) {
+    if (!waitable() || latency == 0 || latency > max_frame_latency) return DXGI_ERROR_INVALID_CALL;
+    make_waitable(latency);
+    return S_OK;
+}
+
+HRESULT swap_chain::GetMaximumFrameLatency(UINT* latency) {
+    if (latency == nullptr) return E_INVALIDARG;
+    if (!waitable()) return DXGI_ERROR_INVALID_CALL;
+    *latency = m_latency;
+    return S_OK;
+}
+
+HANDLE swap_chain::GetFrameLatencyWaitableObject() { return waitable() ? m_waitable : HANDLE{}; }
+
+LONG swap_chain::waitable_count() const {
+    if (!m_waitable) return -1;
+    LONG taken = 0;
+    while (WaitForSingleObjectEx(m_waitable, 0, FALSE) == WAIT_OBJECT_0) ++taken;
+    if (taken > 0) ReleaseSemaphore(m_waitable, taken, nullptr);
+    return taken;
+}
+
+void swap_chain::drain_waitable() {
+    while (m_waitable && WaitForSingleObjectEx(m_waitable, 0, FALSE) == WAIT_OBJECT_0) {
+    }
 }
 
 HRESULT swap_chain::GetBuffer(UINT index, REFIID riid, void** surface) {

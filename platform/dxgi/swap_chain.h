@@ -2,7 +2,11 @@
 // A swap chain over a window. Its back buffers come from the device it was made for
 // (swap_chain_backend): one with the discard effect, the buffer count with the flip effects.
 // Presents count and report occlusion; the full-screen state is recorded, no mode changes.
+// Flip chains answer for IDXGISwapChain2 and 3: the back-buffer index, and with
+// FRAME_LATENCY_WAITABLE_OBJECT a semaphore that each present's completion gives a count
+// back to (a queue's presents complete when its timeline reaches them).
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "platform/dxgi/dxgi_api.h"
@@ -10,7 +14,7 @@
 
 namespace win32::dxgi {
 
-class swap_chain final : public com_object<IDXGISwapChain1> {
+class swap_chain final : public com_object<IDXGISwapChain3> {
 public:
     swap_chain(com_ptr<IDXGIFactory> parent, com_ptr<IUnknown> device,
                com_ptr<swap_chain_backend> backend, HWND window, const DXGI_SWAP_CHAIN_DESC1& desc,
@@ -34,9 +38,20 @@ public:
     HRESULT GetFullscreenDesc(DXGI_SWAP_CHAIN_FULLSCREEN_DESC* desc) override;
     HRESULT GetHwnd(HWND* window) override;
     HRESULT Present1(UINT sync_interval, UINT flags, const DXGI_PRESENT_PARAMETERS* parameters) override;
+    HRESULT SetMaximumFrameLatency(UINT latency) override;
+    HRESULT GetMaximumFrameLatency(UINT* latency) override;
+    HANDLE GetFrameLatencyWaitableObject() override;
+    UINT GetCurrentBackBufferIndex() override { return m_current; }
+
+    // The waitable object's count (-1 without one), and taking every count (tests).
+    LONG waitable_count() const;
+    void drain_waitable();
 
 private:
     bool occluded() const;
+    bool is_flip() const;
+    bool waitable() const;
+    void make_waitable(UINT latency);
     bool buffers_in_use() const;
     void wait_for_vertical_blank();
     UINT exposed_buffers() const;
@@ -51,12 +66,15 @@ private:
     std::vector<com_ptr<IUnknown>> m_buffers;
     UINT m_current = 0;
     unsigned m_presents = 0;
+    UINT m_latency = 1;
+    HANDLE m_waitable;
 };
 
 // Checks a chain description and the window the way CreateSwapChainForHwnd does; zero sizes
-// take the window's client size.
-HRESULT check_swap_chain(HWND window, DXGI_SWAP_CHAIN_DESC1& desc);
-// The device's back-buffer source, when the device was made on an adapter of `factory`.
+// take the window's client size. Chains on a command queue must use a flip effect.
+HRESULT check_swap_chain(HWND window, DXGI_SWAP_CHAIN_DESC1& desc, bool on_queue = false);
+// The device's back-buffer source, when the device was made on an adapter of `factory`; a
+// command queue presents through any factory.
 HRESULT backend_for(IUnknown* device, const IDXGIFactory* factory, com_ptr<swap_chain_backend>& backend);
 
 } // namespace win32::dxgi

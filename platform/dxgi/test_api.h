@@ -1,6 +1,8 @@
 #pragma once
 // What tests may see and steer of DXGI; engine code never includes this. CreateDXGIFactory1
-// fails when armed with win32::faults::fail_next("CreateDXGIFactory1", code).
+// fails when armed with win32::faults::fail_next("CreateDXGIFactory1", code), an adapter's
+// EnumOutputs with fail_next("IDXGIAdapter::EnumOutputs", code) and an output's GetDesc
+// with fail_next("IDXGIOutput::GetDesc", code).
 #include "platform/dxgi/dxgi_api.h"
 
 namespace win32::dxgi_test {
@@ -20,10 +22,16 @@ void set_swap_chain1(bool on);
 void set_vsync_pacing(bool on);
 // Adapters enumerate no output while set.
 void set_outputs_hidden(bool on);
+// Outputs whose bit is set (bit i: output i) say they are not attached to the desktop.
+void set_detached_outputs(unsigned mask);
 // Every knob back to its default.
 void reset();
 
 // Presents that reached the screen (not tests, not occluded) since the chain was made.
 unsigned presents(IDXGISwapChain* swap_chain);
+// The frame-latency waitable object's count, -1 for a chain without one; draining takes
+// every count, as if every allowed frame were queued.
+LONG waitable_count(IDXGISwapChain* swap_chain);
+void drain_waitable(IDXGISwapChain* swap_chain);
 
 } // namespace win32::dxgi_test

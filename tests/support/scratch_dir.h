@@ -27,11 +27,11 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path operator/(const std::string& relative) const { return m_path / relative; }
 
-    // Writes `text` to the file at `relative`, creating its folders.
+    // Writes `text` as it is to the file at `relative`, creating its folders.
     void write(const std::string& relative, const std::string& text) const {
         const auto file = m_path / relative;
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
+        std::ofstream(file, std::ios::binary) << text;
     }
 
 private:

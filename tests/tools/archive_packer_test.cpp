@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -21,17 +20,14 @@
 namespace vyre::tools {
 namespace {
 
+using testing::read_file;
+
 std::vector<char> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::string packed(std::uint32_t version, std::vector<archive_file> files) {
     testing::memory_output_stream out;
     write_archive(out, version, std::move(files));
     return out.bytes;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string read_entry(const std::wstring& path) {

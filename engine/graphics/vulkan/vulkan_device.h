@@ -12,12 +12,12 @@
 #include <vulkan/vulkan.h>
 
 #include "engine/graphics/device.h"
+#include "engine/graphics/object_store.h"
 #include "engine/graphics/resource_memory_statistics.h"
 #include "engine/graphics/vulkan/device_core.h"
 #include "engine/graphics/vulkan/framebuffer_cache.h"
 #include "engine/graphics/vulkan/native_objects.h"
 #include "engine/graphics/vulkan/vulkan_feature_level.h"
-#include "engine/graphics/vulkan/vulkan_object_store.h"
 #include "platform/xcb_window.h"
 
 namespace vyre {

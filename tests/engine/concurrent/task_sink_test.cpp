@@ -245,8 +245,9 @@ TEST(concurrency_tools, a_smaller_pool_after_a_larger_one_serves_its_tasks) {
 }
 
 TEST(concurrency_tools, workers_run_every_task_pushed_from_several_levels) {
-    graphics::concurrency_tools tools(4);
+    // Declared first, so that it outlives the workers that count into it.
     std::atomic<int> runs{0};
+    graphics::concurrency_tools tools(4);
     constexpr int k_tasks = 20000;
     for (int i = 0; i < k_tasks; ++i) {
         tools.sink().push(std::make_shared<lambda_task>([&] { ++runs; }, i % 2));

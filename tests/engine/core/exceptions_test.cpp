@@ -1,7 +1,6 @@
 #include "engine/core/exceptions.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -9,28 +8,28 @@
 #include "engine/core/utf8.h"
 #include "engine/core/win32_error.h"
 #include "platform/errors.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vyre::exceptions {
 namespace {
 
 namespace fs = std::filesystem;
 
-class scratch_dir {
+// A scratch folder holding the file d/x and a symbolic link to it.
+class scratch_files {
 public:
-    scratch_dir() : m_path(fs::temp_directory_path() / ("vyre_exc_" + std::to_string(::getpid()))) {
-        fs::create_directories(m_path / "d");
-        std::ofstream(m_path / "d" / "x") << "x";
-        fs::create_symlink(m_path / "d" / "x", m_path / "link");
+    scratch_files() {
+        m_folder.write("d/x", "x");
+        fs::create_symlink(m_folder / "d/x", m_folder / "link");
     }
-    ~scratch_dir() { fs::remove_all(m_path); }
-    std::wstring path(const std::string& rel) const { return from_utf8((m_path / rel).string()); }
+    std::wstring path(const std::string& rel) const { return from_utf8((m_folder / rel).string()); }
 
 private:
-    fs::path m_path;
+    vyre::testing::scratch_dir m_folder;
 };
 
 using context_ptr = std::shared_ptr<const context>;
-using maker = std::function<std::vector<context_ptr>(const scratch_dir&)>;
+using maker = std::function<std::vector<context_ptr>(const scratch_files&)>;
 
 context_ptr str(const char* text) { return std::make_shared<string_context>(text); }
 context_ptr file(std::wstring path) { return std::make_shared<file_path_context>(std::move(path)); }
@@ -44,7 +43,7 @@ struct supersede_case {
     std::vector<int> kept; // indices into the made sequence, in list order
 };
 
-std::shared_ptr<const source_file> src(const scratch_dir& s) {
+std::shared_ptr<const source_file> src(const scratch_files& s) {
     return std::make_shared<source_file>(source_file{s.path("d/x")});
 }
 
@@ -64,7 +63,7 @@ const supersede_case k_cases[] = {
 class supersede : public ::testing::TestWithParam<supersede_case> {};
 
 TEST_P(supersede, keeps_expected_contexts) {
-    scratch_dir scratch;
+    scratch_files scratch;
     const auto made = GetParam().make(scratch);
     any_error error("M");
     for (const auto& c : made) error.add_context(c);

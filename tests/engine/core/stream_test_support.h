@@ -1,49 +1,26 @@
 #pragma once
-// Scratch files for the stream, archive and lookup tests: a unique folder under the temp
-// folder (inside the build tree when HOME/TMPDIR point there), removed afterwards.
+// Scratch files and in-memory streams for the stream, archive and lookup tests.
 #include <algorithm>
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/input_stream.h"
 #include "engine/core/output_stream.h"
 #include "engine/core/utf8.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vyre::testing {
 
-class scratch_folder {
+// The shared scratch folder, with the wide paths the streams take.
+class scratch_folder : public scratch_dir {
 public:
-    scratch_folder() {
-        static std::atomic<int> counter{0};
-        m_path = std::filesystem::temp_directory_path() /
-                 ("vyre-stream-test-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(counter++));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    scratch_folder(const scratch_folder&) = delete;
-    scratch_folder& operator=(const scratch_folder&) = delete;
-    ~scratch_folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
+    // A path inside the folder.
+    std::wstring wide(const std::string& name) const { return from_utf8((path() / name).string()); }
 
-    const std::filesystem::path& path() const { return m_path; }
-    // A path inside the folder, wide, as the streams take it.
-    std::wstring wide(const std::string& name) const { return from_utf8((m_path / name).string()); }
-
+    // Writes `bytes` to the file at `name`, creating its folders, and returns its path.
     std::wstring write(const std::string& name, const std::string& bytes) const {
-        const auto file = m_path / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
-        return from_utf8(file.string());
+        scratch_dir::write(name, bytes);
+        return wide(name);
     }
-
-private:
-    std::filesystem::path m_path;
 };
 
 // Bytes in memory, delivered at most `step` at a time so callers cannot rely on one read

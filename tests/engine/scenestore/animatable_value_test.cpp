@@ -16,17 +16,8 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
+using testing::error_text;
 using source_ptr = std::shared_ptr<animatable_value_source_base>;
-
-std::string cast_error(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const incompatible_value_exception& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no incompatible_value_exception";
-    return {};
-}
 
 TEST(holder_casts, float_holder_converts_a_double_source) {
     animatable_value<float> holder;
@@ -46,7 +37,7 @@ TEST(holder_casts, double_holder_widens_a_float_source_exactly) {
 
 TEST(holder_casts, wrong_type_names_source_class_then_wanted_type) {
     animatable_value<int> holder;
-    const std::string text = cast_error(
+    const std::string text = error_text<incompatible_value_exception>(
         [&] { holder.set_source(source_ptr(std::make_shared<constant_value_source<float>>(1.0f))); });
     EXPECT_THAT(text, MatchesRegex(".*constant_value_source<float>.* is not convertible to int"));
 }
@@ -69,7 +60,7 @@ TEST(holder_casts, both_set_forms_leave_the_holder_unchanged_on_failure) {
 
 TEST(holder_casts, a_missing_source_is_an_incompatible_value) {
     animatable_value<std::string> holder;
-    EXPECT_THAT(cast_error([&] { holder.set_source(source_ptr()); }),
+    EXPECT_THAT(error_text<incompatible_value_exception>([&] { holder.set_source(source_ptr()); }),
                 HasSubstr("null value source is not convertible to std::"));
     EXPECT_THROW(constant_value<std::string>{source_ptr()}, incompatible_value_exception);
     EXPECT_EQ(try_source_cast<float>(source_ptr()), nullptr);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <random>
 
 #include "engine/core/native_file_input_stream.h"
 #include "engine/core/utf8.h"
@@ -15,6 +14,7 @@
 #include "engine/scenestore/scenestore_exception.h"
 #include "tests/engine/scenestore/greeble_scene_walk.h"
 #include "tests/engine/scenestore/scene_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vyre::scenestore::testing {
 namespace {
@@ -216,9 +216,7 @@ INSTANTIATE_TEST_SUITE_P(limits, refuses, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(write_scene_file, writes_through_a_temporary_and_reads_back) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("vyre_scene_file_" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(folder);
+    const vyre::testing::scratch_dir folder;
     const std::wstring path = from_utf8((folder / "out.vscs").string());
     greeble_scene_config config;
     config.groups = 2;
@@ -233,7 +231,6 @@ TEST(write_scene_file, writes_through_a_temporary_and_reads_back) {
     EXPECT_THROW(write_scene_file(path, broken), scenestore_exception);
     EXPECT_FALSE(std::filesystem::exists(folder / "out.vscs.partial"));
     EXPECT_TRUE(std::filesystem::exists(folder / "out.vscs")) << "the earlier file stays";
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 
 #include "engine/core/native_file_input_stream.h"
 #include "engine/core/utf8.h"
@@ -22,6 +21,7 @@
 #include "engine/scenestore/vector_value_source.h"
 #include "tests/engine/scenestore/scene_bytes.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scratch_dir.h"
 
 namespace vyre::scenestore::testing {
 namespace {
@@ -426,12 +426,7 @@ TEST(item_collection, a_clone_leaves_out_expired_entries) {
 
 class external_models : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vyre_scene_test_" + std::to_string(std::random_device()()));
-        std::filesystem::create_directories(folder / "models");
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { std::filesystem::create_directories(folder / "models"); }
 
     void save(const std::string& name, const bytes& data) {
         std::ofstream out(folder / name, std::ios::binary);
@@ -460,10 +455,10 @@ protected:
     std::shared_ptr<scene> read_with_models(const bytes& data) {
         memory_input_stream stream(data);
         null_progress_report progress;
-        return read_scene(stream, progress, true, from_utf8(folder.string()));
+        return read_scene(stream, progress, true, from_utf8(folder.path().string()));
     }
 
-    std::filesystem::path folder;
+    vyre::testing::scratch_dir folder;
 };
 
 TEST_F(external_models, a_model_is_read_once_and_adopted_by_each_holder) {

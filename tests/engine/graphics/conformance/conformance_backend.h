@@ -35,6 +35,11 @@ public:
     virtual std::uint32_t shadow_format() const = 0;
     virtual std::uint32_t shadow_depth_view_format() const = 0;
     virtual std::uint32_t shadow_sampled_view_format() const = 0;
+    // Whether buffers of usage staging_read_write exist (Direct3D 12 has no such heap).
+    virtual bool has_read_write_staging() const { return true; }
+    // Whether binding finds out about inputs a program lacks (back-ends that reflect the
+    // program do; Direct3D 12's root signature is fixed by register and reflects nothing).
+    virtual bool checks_binding_inputs() const { return true; }
 };
 
 struct conformance_entry {

@@ -130,6 +130,7 @@ TEST_P(device_conformance, updates_and_maps_reach_exactly_their_range) {
     std::vector<std::uint8_t> expected(256, 0);
     std::copy(segment.begin(), segment.end(), expected.begin() + 64);
     EXPECT_EQ(backend().read_buffer(vertices.native(), 256), expected);
+    if (!backend().has_read_write_staging()) return;
 
     buffer staging(owner(), buffer_desc{256, resource_usage::staging_read_write, 0, 0, 0}, &initial);
     device_context& context = *owner().immediate_context();
@@ -212,8 +213,10 @@ TEST_P(device_conformance, a_pass_binds_every_entry_and_draws_without_a_message)
         const shader_input_source_collection* list[] = {inputs[i].get()};
         owner().bind_parameters(table, list, program, i);
     }
-    const shader_input_source_collection* missing[] = {empty.get()};
-    EXPECT_THROW(owner().bind_parameters(table, missing, program, 0), graphics_exception);
+    if (backend().checks_binding_inputs()) {
+        const shader_input_source_collection* missing[] = {empty.get()};
+        EXPECT_THROW(owner().bind_parameters(table, missing, program, 0), graphics_exception);
+    }
 
     const native_texture target = scene.make_target(16, 16);
     const native_render_target_view view = scene.target_view(target);

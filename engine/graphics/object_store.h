@@ -1,10 +1,11 @@
 #pragma once
-// The device's ownership of the native objects its handles point at: each handle's pointer
-// is the address of an object held here until the matching destroy call takes it back.
+// A back-end device's ownership of the native objects its handles point at: each handle's
+// pointer is the address of an object held here until the matching destroy call takes it
+// back; whatever is left goes with the device.
 #include <memory>
 #include <unordered_map>
 
-namespace vyre::graphics::vulkan {
+namespace vyre::graphics {
 
 template <typename T>
 class object_store {
@@ -34,4 +35,4 @@ private:
     std::unordered_map<T*, std::unique_ptr<T>> m_objects;
 };
 
-} // namespace vyre::graphics::vulkan
+} // namespace vyre::graphics
