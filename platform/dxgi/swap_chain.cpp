@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "platform/dxgi/factory.h"
+#include "platform/errors.h"
+#include "platform/faults.h"
 #include "platform/dxgi/knobs.h"
 #include "platform/dxgi/output.h"
 #include "platform/semaphores.h"
@@ -137,6 +139,8 @@ void swap_chain::wait_for_vertical_blank() {
 
 HRESULT swap_chain::Present(UINT sync_interval, UINT flags) {
     if (!IsWindow(m_window) || m_buffers.empty()) return DXGI_ERROR_INVALID_CALL;
+    // A removed device, a hung driver: whatever a real runtime reports.
+    if (faults::take("Present")) return static_cast<HRESULT>(GetLastError());
     const bool hidden = occluded();
     if ((flags & DXGI_PRESENT_TEST) != 0) return hidden ? DXGI_STATUS_OCCLUDED : S_OK;
     if (hidden) return DXGI_STATUS_OCCLUDED;
