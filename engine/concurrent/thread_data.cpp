@@ -83,39 +83,13 @@ bool thread_data::exists() noexcept { return t_record != nullptr; }
 
 void thread_data::destroy_current() { t_record.reset(); }
 
-void* thread_data::allocate_node() {
-    auto& list = m_free[k_node_class];
-    if (!list.empty()) {
-        void* node = list.back();
-        list.pop_back();
-        ++m_reused;
-        return node;
-    }
+void* thread_data::allocate_new_node() {
     void* node = std::malloc(k_node_size);
     if (node == nullptr) {
         throw std::bad_alloc();
     }
     ++m_allocated;
     return node;
-}
-
-void thread_data::free_node(void* node) { release(k_node_class, node); }
-
-void thread_data::release(std::size_t size_class, void* node) {
-    auto& list = m_free[size_class];
-    if (list.size() < k_free_list_limit) {
-        list.push_back(node);
-    } else {
-        std::free(node);
-    }
-}
-
-void thread_data::retire(void* node) {
-    auto& list = m_retired[k_node_class];
-    list.push_back(node);
-    if (list.size() >= k_retire_threshold) {
-        scan(k_node_class);
-    }
 }
 
 void thread_data::scan(std::size_t size_class) {
@@ -130,6 +104,14 @@ void thread_data::scan(std::size_t size_class) {
         m_free.resize(size_class + 1);
     }
     auto& retired = m_retired[size_class];
+    if (m_scan_buffer.empty()) {
+        // Nothing is guarded, which is the common case: every retired node is free.
+        for (void* node : retired) {
+            release(size_class, node);
+        }
+        retired.clear();
+        return;
+    }
     for (std::size_t i = 0; i < retired.size();) {
         if (std::binary_search(m_scan_buffer.begin(), m_scan_buffer.end(), retired[i])) {
             ++i;

@@ -4,6 +4,7 @@
 // freed, and a scan of every thread's slots frees the ones no thread guards.
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -43,12 +44,28 @@ public:
     std::uint64_t index() const { return m_index; }
     std::atomic<void*>& hazard(std::size_t k) { return *m_hazards[k]; }
 
+    // Inline: a task's push and run take and retire two nodes.
     // Raw storage of k_node_size bytes; throws std::bad_alloc when none is left.
-    void* allocate_node();
+    void* allocate_node() {
+        auto& list = m_free[k_node_class];
+        if (list.empty()) {
+            return allocate_new_node();
+        }
+        void* node = list.back();
+        list.pop_back();
+        ++m_reused;
+        return node;
+    }
     // Storage that no other thread can still read.
-    void free_node(void* node);
+    void free_node(void* node) { release(k_node_class, node); }
     // Storage that other threads may still read until a scan finds it unguarded.
-    void retire(void* node);
+    void retire(void* node) {
+        auto& list = m_retired[k_node_class];
+        list.push_back(node);
+        if (list.size() >= k_retire_threshold) {
+            scan(k_node_class);
+        }
+    }
     void scan(std::size_t size_class);
 
     std::uint64_t scans() const { return m_scans; }
@@ -62,7 +79,15 @@ public:
 private:
     void adopt_orphans();
     void leave_orphans();
-    void release(std::size_t size_class, void* node);
+    void* allocate_new_node();
+    void release(std::size_t size_class, void* node) {
+        auto& list = m_free[size_class];
+        if (list.size() < k_free_list_limit) {
+            list.push_back(node);
+        } else {
+            std::free(node);
+        }
+    }
 
     std::uint64_t m_index;
     std::uint64_t m_reused = 0;
