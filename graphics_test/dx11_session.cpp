@@ -54,12 +54,8 @@ dx11_session::dx11_session(const session_request& request) : m_registry(request.
     m_registry.set<vyre::graphics::dx::dx_device>(m_device.get());
     m_registry.set<vyre::graphics::device>(m_device.get());
     m_registry.set<vyre::graphics::resource_factory>(m_device->resource_factory());
-    const window_sizes sizes = window_sizes_of(request.settings);
-    player::ui::window_settings placement;
-    placement.width = sizes.screen[0];
-    placement.height = sizes.screen[1];
-    m_window = std::make_unique<player::ui::dx_window>(placement, *m_device, *m_factory, adapter,
-                                                       window_options(request.settings));
+    m_window = std::make_unique<player::ui::dx_window>(window_placement_of(request.settings), *m_device, *m_factory,
+                                                       adapter, window_options(request.settings));
     m_device->next_gpu();
 }
 

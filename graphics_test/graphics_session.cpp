@@ -1,11 +1,21 @@
 #include "graphics_test/graphics_session.h"
 
 #include "engine/core/exceptions.h"
+#include "engine/graphics/graphics_error.h"
 #include "graphics_test/dx11_session.h"
 #include "graphics_test/dx12_session.h"
 #include "graphics_test/vulkan_session.h"
+#include "platform/modules.h"
 
 namespace graphics_test {
+
+void require_runtime(const wchar_t* module, const char* missing_text) {
+    const win32::HMODULE runtime = win32::LoadLibraryW(module);
+    if (runtime == nullptr) {
+        throw vyre::graphics::graphics_error(missing_text);
+    }
+    win32::FreeLibrary(runtime);
+}
 
 int constant_ring_size_for(vyre::graphics::platform api) {
     switch (api) {
@@ -28,6 +38,13 @@ bool runs_windowed(const run_settings& settings) {
 
 window_sizes window_sizes_of(const run_settings& settings) {
     return {{settings.screen_width, settings.screen_height}, {settings.swapchain_width, settings.swapchain_height}};
+}
+
+player::ui::window_settings window_placement_of(const run_settings& settings) {
+    player::ui::window_settings placement;
+    placement.width = settings.screen_width;
+    placement.height = settings.screen_height;
+    return placement;
 }
 
 std::unique_ptr<graphics_session> create_graphics_session(const session_request& request) {

@@ -10,6 +10,7 @@
 #include "engine/graphics/platform.h"
 #include "graphics_test/result_text.h"
 #include "graphics_test/run_settings.h"
+#include "player/ui/window_settings.h"
 
 namespace vyre {
 class globals;
@@ -60,6 +61,10 @@ using session_factory = std::function<std::unique_ptr<graphics_session>(const se
 // back-end.
 std::unique_ptr<graphics_session> create_graphics_session(const session_request& request);
 
+// Loads the API's runtime module and frees it at once; throws graphics_error with
+// `missing_text` when it is not there.
+void require_runtime(const wchar_t* module, const char* missing_text);
+
 // Frames in flight of the constant data: 2 on Direct3D 11 and 11.1, 4 on Direct3D 12,
 // 3 on Vulkan.
 int constant_ring_size_for(vyre::graphics::platform api);
@@ -74,5 +79,8 @@ struct window_sizes {
     int swap_chain[2];
 };
 window_sizes window_sizes_of(const run_settings& settings);
+
+// The Direct3D windows' settings: the defaults with a client area of the screen size.
+player::ui::window_settings window_placement_of(const run_settings& settings);
 
 } // namespace graphics_test

@@ -1,27 +1,14 @@
 #include "graphics_test/vulkan_session.h"
 
 #include "engine/core/globals.h"
-#include "engine/graphics/graphics_error.h"
 #include "engine/graphics/vulkan/native_utility.h"
 #include "engine/graphics/vulkan/vulkan_device.h"
-#include "platform/modules.h"
 #include "player/ui/vulkan_window.h"
 
 namespace graphics_test {
-namespace {
-
-void require_vulkan_runtime() {
-    const win32::HMODULE runtime = win32::LoadLibraryW(L"vulkan-1.dll");
-    if (runtime == nullptr) {
-        throw vyre::graphics::graphics_error("Error! Vulkan not supported.");
-    }
-    win32::FreeLibrary(runtime);
-}
-
-} // namespace
 
 vulkan_session::vulkan_session(const session_request& request) : m_registry(request.registry) {
-    require_vulkan_runtime();
+    require_runtime(L"vulkan-1.dll", "Error! Vulkan not supported.");
     const run_settings& settings = request.settings;
     m_device = std::make_unique<vyre::graphics::vulkan::vulkan_device>(&request.registry, settings.debug_layer(),
                                                                        settings.use_secondary_command_buffers);

@@ -96,7 +96,8 @@ replay replay_schedule(const ci_data_set& data, const expected_run& expected, co
         frame = next;
         while (frame < last && draw_calls_of_frame(data, frame) < sample.draw_calls) ++frame;
         if (draw_calls_of_frame(data, frame) != sample.draw_calls) {
-            out.error = say("sample ", k, " draws ", sample.draw_calls, " instead of ", draw_calls_of_frame(data, next));
+            out.error =
+                say("sample ", k, " draws ", sample.draw_calls, " instead of ", draw_calls_of_frame(data, next));
             return out;
         }
         if (expected.draw_call_cap == 0 && frame > 30 && !(sample.fps >= 30.0f)) {

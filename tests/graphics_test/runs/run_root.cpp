@@ -78,7 +78,8 @@ run_root::run_root(data_layout layout) {
     case data_layout::two_stages:
         std::filesystem::create_directories(root() / "bin/pimberlo");
         for (const char* folder : {"images", "scenes", "timelines"}) {
-            std::filesystem::create_directory_symlink(ci_root / "bin/pimberlo" / folder, root() / "bin/pimberlo" / folder);
+            std::filesystem::create_directory_symlink(ci_root / "bin/pimberlo" / folder,
+                                                      root() / "bin/pimberlo" / folder);
         }
         m_scratch.write("bin/pimberlo/configs/pimberlo.xml", two_stage_configuration());
         break;

@@ -55,7 +55,8 @@ TEST_F(vulkan_runs, host_session_reports_the_whole_stage) {
 TEST_F(vulkan_runs, two_stages_with_secondary_buffers) {
     const run_root two(data_layout::two_stages);
     ASSERT_EQ(occurrences(two.read("bin/pimberlo/configs/pimberlo.xml"), "<Length>300</Length>"), 2u);
-    const std::string settings = two.write_settings(common_settings("vulkan", {{"use_secondary_command_buffers", "1"}}));
+    const std::string settings =
+        two.write_settings(common_settings("vulkan", {{"use_secondary_command_buffers", "1"}}));
     const run_outcome outcome = run_program(two, {"-e", settings}, child_environment("vulkan"));
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     const parsed_result result = parse_result(two.read("bin/x64/emulator_result.xml"));
