@@ -1,5 +1,6 @@
 // The runs whose frames are recorded on several threads: Vulkan's secondary buffers on
-// the renderer's pool threads and Direct3D 11's deferred contexts on the task sink. The
+// the renderer's pool threads, Direct3D 11's deferred contexts on the task sink, and
+// Direct3D 12's lists replayed on the queue's thread while the next frame records. The
 // cap keeps them short (498 frames), which matters under ThreadSanitizer.
 #include <cstdlib>
 
@@ -41,7 +42,8 @@ TEST_P(threaded_runs, match_the_schedule) {
 INSTANTIATE_TEST_SUITE_P(
     apis, threaded_runs,
     ::testing::Values(threaded_case{"vulkan_secondary_buffers", "vulkan", {{"use_secondary_command_buffers", "1"}}},
-                      threaded_case{"dx11_deferred_contexts", "dx11", {{"force_thread_count", "4"}}}),
+                      threaded_case{"dx11_deferred_contexts", "dx11", {{"force_thread_count", "4"}}},
+                      threaded_case{"dx12_queue_thread", "dx12", {{"force_thread_count", "4"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
