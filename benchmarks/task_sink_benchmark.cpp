@@ -3,7 +3,8 @@
 // - push_run: one thread pushes a task and runs it, over and over;
 // - graph: one batch of a fan-out graph (root -> N tasks -> exit task) over 1 to 8 threads,
 //   the main thread included, with empty tasks and with a little (256) or more (4096)
-//   steps of work in each.
+//   steps of work in each. Re-arming the graph between batches is not timed: the baseline
+//   has no counts to re-arm.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -216,7 +217,9 @@ void graph_sink(benchmark::State& state) {
     bool first = true;
     for (auto _ : state) {
         if (!first) {
+            state.PauseTiming();
             root->mark();
+            state.ResumeTiming();
         }
         first = false;
         run_batch(tools, roots, loop);

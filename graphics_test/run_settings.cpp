@@ -39,6 +39,12 @@ run_settings read_run_settings(const pugi::xml_document& settings) {
     s.force_single_threaded = read_bool_setting(settings, "force_single_threaded", false);
     s.use_logical_core_count = read_bool_setting(settings, "use_logical_core_count", true);
     s.force_thread_count = read_uint64_setting(settings, "force_thread_count", 0);
+    // Checked as read: "-1" wraps to 2^64 - 1, and the count becomes an int later. Every
+    // thread is real (pool workers and the renderer's threads), so a typo must not ask for
+    // thousands of them.
+    if (s.force_thread_count > max_thread_count) {
+        throw vyre::exceptions::any_error("force_thread_count must be at most 64");
+    }
     s.draw_call_cap = read_int_setting(settings, "draw_call_cap", 0);
     // Taken as bytes, and normalised because absolute() leaves ".." in place.
     s.data_folder =
@@ -47,6 +53,9 @@ run_settings read_run_settings(const pugi::xml_document& settings) {
     s.scaling_mode = read_string_setting(settings, "scaling_mode", s.scaling_mode);
     s.draw_loading_screen = read_bool_setting(settings, "draw_loading_screen", true);
     s.first_frame = read_int_setting(settings, "first_frame", 0);
+    if (s.first_frame < 0) {
+        throw vyre::exceptions::any_error("first_frame must not be negative");
+    }
     s.screen_width = read_required_int_setting(settings, "screen_width");
     s.screen_height = read_required_int_setting(settings, "screen_height");
     s.swapchain_width = read_int_setting(settings, "swapchain_width", 0);

@@ -11,6 +11,9 @@
 
 namespace graphics_test {
 
+// The most threads a run may ask for; the automatic count never exceeds it either.
+inline constexpr std::uint64_t max_thread_count = 64;
+
 struct run_settings {
     std::string workload_name = "Pimberlo";
     bool enable_window_mode = false;
@@ -50,7 +53,8 @@ struct run_settings {
 vyre::graphics::platform platform_from_name(const std::string& name);
 
 // Reads the settings from workload_name to loading_badge_path in their fixed order, so
-// the first conversion error is the one reported.
+// the first conversion error is the one reported. A negative first_frame and a
+// force_thread_count above max_thread_count raise any_error.
 run_settings read_run_settings(const pugi::xml_document& settings);
 
 } // namespace graphics_test

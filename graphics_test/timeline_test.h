@@ -13,14 +13,37 @@
 #include "engine/core/symbol_table.h"
 #include "engine/core/text_writer.h"
 #include "engine/graphics/platform.h"
+#include "engine/graphics/threading_config.h"
 #include "engine/ui/loading_screen_description.h"
 #include "engine/ui/settings_listener.h"
 #include "engine/ui/timeline_stage.h"
 #include "engine/ui/workload.h"
+#include "graphics_test/graphics_session.h"
 #include "graphics_test/run_settings.h"
 #include "platform/types.h"
 
+namespace vyre {
+class timer;
+}
+
+namespace vyre::graphics {
+class concurrency_tools;
+namespace assets {
+class texture_loader;
+}
+namespace tools {
+struct multi_gpu_info;
+class vertex_buffer_pool;
+} // namespace tools
+} // namespace vyre::graphics
+
+namespace player::ui {
+class win32_message_pump;
+}
+
 namespace graphics_test {
+
+class timeline_test_window_contents;
 
 // What a failed or cancelled run reports.
 inline constexpr const char* zero_result_text =
@@ -71,9 +94,31 @@ public:
     const vyre::globals& registry() const { return m_registry; }
     win32::UINT window_message() const { return m_window_message; }
 
+    // Tests make the device and window of their own; the program's are the default.
+    void set_session_factory(session_factory make_session) { m_make_session = std::move(make_session); }
+    graphics_session* session() { return m_session.get(); }
+    const std::shared_ptr<timeline_test_window_contents>& stage_contents() const { return m_stage_contents; }
+    std::size_t next_stage() const { return m_next_stage; }
+    bool windowed() const { return m_windowed; }
+
 private:
     void initialise();
     void load_feature_configuration();
+    void create_task_system();
+    void create_graphics();
+    // Loads the stage at the next index into a new player behind the loading screen, and
+    // shows it.
+    void load_stage();
+    void play_stages(const vyre::timer& clock);
+    bool advance_to_next_stage();
+    void write_result(const vyre::timer& performance, const vyre::timer& system);
+    void write_failure_detail();
+    // Records a caught error as init_synchronous reports it: cancelled for the abort key,
+    // failed with a text for everything else.
+    void record_failure();
+    void release_stage_contents();
+    void release_graphics();
+    void release_services();
     void notify(progress code) const;
     void refuse_settings(const std::string& reason);
     void attach_debug_log();
@@ -85,6 +130,10 @@ private:
     vyre::symbol_table m_symbols;
     vyre::dummy_profiler m_profiler;
     vyre::graphics::platform m_platform = vyre::graphics::platform::directx11;
+    vyre::graphics::constant_buffer_ring_size m_ring_size{0};
+    std::unique_ptr<vyre::graphics::threading_config> m_threading;
+    std::unique_ptr<vyre::graphics::concurrency_tools> m_concurrency;
+    std::unique_ptr<vyre::graphics::tools::multi_gpu_info> m_gpus;
     vyre::ui::settings_listener* m_listener;
     win32::UINT m_window_message;
     int m_window_message_id = 0;
@@ -92,7 +141,15 @@ private:
     std::vector<vyre::ui::loading_screen_description> m_loading_screens;
     std::vector<vyre::ui::timeline_stage> m_stages;
     std::size_t m_next_stage = 0;
+    bool m_windowed = false;
     vyre::ui::workload_result m_result;
+    session_factory m_make_session = create_graphics_session;
+    // Released in reverse: the stage first, the device last.
+    std::unique_ptr<graphics_session> m_session;
+    std::unique_ptr<vyre::graphics::assets::texture_loader> m_texture_loader;
+    std::unique_ptr<vyre::graphics::tools::vertex_buffer_pool> m_vertex_buffers;
+    std::unique_ptr<player::ui::win32_message_pump> m_pump;
+    std::shared_ptr<timeline_test_window_contents> m_stage_contents;
     std::shared_ptr<vyre::logging::html_formatter> m_debug_log;
     bool m_cancelled = false;
     bool m_failed = false;

@@ -38,6 +38,7 @@ public:
     }
 
     pid_t pid() const { return m_pid; }
+    int descriptor() const { return m_descriptor; }
     bool may_query() const { return (m_access & PROCESS_QUERY_INFORMATION) != 0; }
     // Asked without waiting; the descriptor turns readable when the process exits.
     bool exited() const {
@@ -85,6 +86,11 @@ HANDLE OpenProcess(DWORD desired_access, BOOL, DWORD process_id) {
         return INVALID_HANDLE_VALUE;
     }
     return std::make_shared<process_object>(static_cast<int>(descriptor), pid, desired_access);
+}
+
+int process_descriptor(const HANDLE& process) {
+    const auto* target = dynamic_cast<const process_object*>(process.get());
+    return target == nullptr ? -1 : target->descriptor();
 }
 
 DWORD GetProcessImageFileNameA(const HANDLE& process, char* buffer, DWORD size) {

@@ -13,6 +13,11 @@ inline constexpr DWORD PROCESS_QUERY_INFORMATION = 0x0400;
 // (process 0 included).
 HANDLE OpenProcess(DWORD desired_access, BOOL inherit_handle, DWORD process_id);
 
+// The process's pidfd, readable once the process has exited, so that a caller can wait for
+// it together with other descriptors; -1 for a handle that is not a process. The handle
+// keeps ownership.
+int process_descriptor(const HANDLE& process);
+
 // The path of the process's executable, with its terminator, in `buffer` of `size`
 // characters; returns its length. 0 with ERROR_INSUFFICIENT_BUFFER when `size` does not
 // exceed the length, ERROR_ACCESS_DENIED without query access, ERROR_FILE_NOT_FOUND once

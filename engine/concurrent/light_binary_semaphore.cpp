@@ -16,10 +16,9 @@ light_binary_semaphore::light_binary_semaphore()
 
 light_binary_semaphore::~light_binary_semaphore() { win32::CloseHandle(m_event); }
 
-void light_binary_semaphore::signal() {
-    // Reading first keeps an already signalled flag's cache line shared.
+void light_binary_semaphore::raise() {
     std::uint16_t expected = 0;
-    if (m_flag.load() == 0 && m_flag.compare_exchange_strong(expected, 1)) {
+    if (m_flag.compare_exchange_strong(expected, 1)) {
         m_signals.fetch_add(1, std::memory_order_relaxed);
         win32::SetEvent(m_event);
     }

@@ -17,7 +17,13 @@ public:
     light_binary_semaphore(const light_binary_semaphore&) = delete;
     light_binary_semaphore& operator=(const light_binary_semaphore&) = delete;
 
-    void signal();
+    // Reading first keeps a set flag's cache line shared, and a set flag needs nothing
+    // more. Inline: every unpinned push signals every thread.
+    void signal() {
+        if (m_flag.load() == 0) {
+            raise();
+        }
+    }
     // False when the event wait failed.
     bool wait();
 
@@ -26,6 +32,8 @@ public:
     std::uint64_t signal_count() const { return m_signals.load(std::memory_order_relaxed); }
 
 private:
+    void raise();
+
     win32::HANDLE m_event;
     std::atomic<std::uint16_t> m_flag{0};
     std::atomic<std::uint64_t> m_signals{0};

@@ -82,7 +82,14 @@ lock_free_queue::node* lock_free_queue::load_guarded(std::atomic<node*>& source,
 }
 
 void lock_free_queue::push(std::shared_ptr<task> value) {
-    thread_data& record = thread_data::current();
+    push(thread_data::current(), std::move(value));
+}
+
+bool lock_free_queue::pop(std::shared_ptr<task>& out) {
+    return m_count.load() != 0 && pop_counted(thread_data::current(), out);
+}
+
+void lock_free_queue::push(thread_data& record, std::shared_ptr<task> value) {
     node* added = make_node<node>(record, std::move(value), false, nullptr);
     m_count.fetch_add(1);
     auto& guard = record.hazard(0);
@@ -97,13 +104,8 @@ void lock_free_queue::push(std::shared_ptr<task> value) {
     guard.store(nullptr, std::memory_order_release);
 }
 
-bool lock_free_queue::pop(std::shared_ptr<task>& out) {
-    if (m_count.load() == 0) {
-        return false;
-    }
-    thread_data& record = thread_data::current();
+bool lock_free_queue::pop_counted(thread_data& record, std::shared_ptr<task>& out) {
     auto& head_guard = record.hazard(0);
-    auto& tail_guard = record.hazard(1);
     for (;;) {
         node* head = load_guarded(m_head, head_guard);
         node* tail = m_tail.load();
@@ -126,7 +128,7 @@ bool lock_free_queue::pop(std::shared_ptr<task>& out) {
         }
         if (head == tail) {
             // The last value cannot leave while it is also the tail: put a dummy behind it.
-            tail_guard.store(tail);
+            // The tail is the head, which slot 0 already guards.
             if (m_tail.load() == tail) {
                 node* dummy = make_node<node>(record, nullptr, true, tail);
                 node* expected = tail;
@@ -136,7 +138,6 @@ bool lock_free_queue::pop(std::shared_ptr<task>& out) {
                     record.free_node(dummy);
                 }
             }
-            tail_guard.store(nullptr, std::memory_order_release);
             continue;
         }
         node* newer = head->prev.load();

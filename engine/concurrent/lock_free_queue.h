@@ -27,6 +27,12 @@ public:
     void push(std::shared_ptr<task> value);
     // False when the queue was empty.
     bool pop(std::shared_ptr<task>& out);
+    // The same with the calling thread's record, for callers that already hold it.
+    void push(thread_data& record, std::shared_ptr<task> value);
+    bool pop(thread_data& record, std::shared_ptr<task>& out) {
+        // An empty queue costs one read of a counter that only pushes and pops write.
+        return m_count.load() != 0 && pop_counted(record, out);
+    }
 
     // Pushes minus completed pops; a push counts before its node is linked.
     std::int32_t count() const { return m_count.load(); }
@@ -34,6 +40,7 @@ public:
 private:
     struct node;
 
+    bool pop_counted(thread_data& record, std::shared_ptr<task>& out);
     node* load_guarded(std::atomic<node*>& source, std::atomic<void*>& slot);
     void fix_list(thread_data& record, node* tail, node* head);
 

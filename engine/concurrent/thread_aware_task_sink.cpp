@@ -8,9 +8,6 @@
 #include "engine/concurrent/thread_data.h"
 #include "engine/core/exceptions.h"
 #include "engine/core/format.h"
-#include "engine/core/win32_error.h"
-#include "platform/events.h"
-#include "platform/sync.h"
 
 namespace vyre::concurrent {
 
@@ -19,17 +16,9 @@ thread_aware_task_sink::per_thread::per_thread()
       semaphore(std::make_shared<false_sharing_protection<light_binary_semaphore>>()) {}
 
 thread_aware_task_sink::thread_aware_task_sink(std::uint64_t thread_count)
-    : m_thread_count(thread_count), m_shared(k_levels), m_threads(thread_count),
-      m_idle(win32::CreateEventExW(nullptr, nullptr,
-                                   win32::CREATE_EVENT_MANUAL_RESET |
-                                       win32::CREATE_EVENT_INITIAL_SET,
-                                   win32::SYNCHRONIZE | win32::EVENT_MODIFY_STATE)) {
-    if (!m_idle) {
-        throw win32_error("CreateEventExW");
-    }
-}
+    : m_thread_count(thread_count), m_shared(k_levels), m_threads(thread_count) {}
 
-thread_aware_task_sink::~thread_aware_task_sink() { win32::CloseHandle(m_idle); }
+thread_aware_task_sink::~thread_aware_task_sink() = default;
 
 std::size_t thread_aware_task_sink::level_of(const task& pushed) const {
     const int level = std::max(pushed.priority(), 0);
@@ -51,26 +40,6 @@ std::size_t thread_aware_task_sink::pinned_index(const task& pushed) const {
     return index;
 }
 
-void thread_aware_task_sink::add_pending(std::int64_t count) {
-    if (m_pending.fetch_add(count) == 0) {
-        win32::ResetEvent(m_idle);
-    }
-}
-
-void thread_aware_task_sink::finish_pending() {
-    if (m_pending.fetch_sub(1) == 1) {
-        win32::SetEvent(m_idle);
-    }
-}
-
-bool thread_aware_task_sink::drop_pending() {
-    if (m_pending.fetch_sub(1) == 1) {
-        win32::SetEvent(m_idle);
-        return true;
-    }
-    return false;
-}
-
 void thread_aware_task_sink::signal_all() {
     for (auto& record : m_threads) {
         record.semaphore->value.signal();
@@ -82,9 +51,10 @@ void thread_aware_task_sink::push(std::shared_ptr<task> pushed) {
     const bool pinned = pushed->has_thread_affinity();
     const std::size_t index = pinned ? pinned_index(*pushed) : 0;
     lock_free_queue& queue = pinned ? m_threads[index].queues[level] : m_shared[level];
-    add_pending(1);
+    thread_data& record = thread_data::current();
+    m_pending.fetch_add(1);
     try {
-        queue.push(std::move(pushed));
+        queue.push(record, std::move(pushed));
     } catch (...) {
         finish_pending();
         throw;
@@ -106,18 +76,19 @@ void thread_aware_task_sink::push(const std::shared_ptr<task>* tasks, std::size_
             pinned_index(*tasks[i]);
         }
     }
-    add_pending(static_cast<std::int64_t>(count));
+    thread_data& record = thread_data::current();
+    m_pending.fetch_add(static_cast<std::int64_t>(count));
     std::bitset<hazard_pointer_table::k_threads> woken;
     bool any_shared = false;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t level = level_of(*tasks[i]);
         if (!tasks[i]->has_thread_affinity()) {
-            push_counted(m_shared[level], tasks[i], count - i);
+            push_counted(record, m_shared[level], tasks[i], count - i);
             any_shared = true;
             continue;
         }
         const std::size_t index = tasks[i]->thread_index();
-        push_counted(m_threads[index].queues[level], tasks[i], count - i);
+        push_counted(record, m_threads[index].queues[level], tasks[i], count - i);
         if (index < woken.size()) {
             woken.set(index);
         } else {
@@ -140,11 +111,11 @@ void thread_aware_task_sink::push(const std::shared_ptr<task>* tasks, std::size_
 
 // Pushes one task of a counted batch; when the push fails, the tasks of the batch not yet
 // queued (`remaining`, this one included) leave the pending count again.
-void thread_aware_task_sink::push_counted(lock_free_queue& queue,
+void thread_aware_task_sink::push_counted(thread_data& record, lock_free_queue& queue,
                                           const std::shared_ptr<task>& pushed,
                                           std::size_t remaining) {
     try {
-        queue.push(pushed);
+        queue.push(record, pushed);
     } catch (...) {
         for (std::size_t i = 0; i < remaining; ++i) {
             finish_pending();
@@ -153,10 +124,11 @@ void thread_aware_task_sink::push_counted(lock_free_queue& queue,
     }
 }
 
-bool thread_aware_task_sink::take(std::size_t index, std::shared_ptr<task>& out) {
+bool thread_aware_task_sink::take(thread_data& record, std::size_t index,
+                                  std::shared_ptr<task>& out) {
     auto& own = m_threads[index].queues;
     for (int level = k_levels - 1; level >= 0; --level) {
-        if (own[level].pop(out) || m_shared[level].pop(out)) {
+        if (own[level].pop(record, out) || m_shared[level].pop(record, out)) {
             return true;
         }
     }
@@ -166,7 +138,7 @@ bool thread_aware_task_sink::take(std::size_t index, std::shared_ptr<task>& out)
 bool thread_aware_task_sink::run_one(bool wait) {
     // Checked up front, not only by the first pop that finds a task: a thread without a
     // record reads index 0 and would otherwise sleep on the main thread's semaphore.
-    thread_data::current();
+    thread_data& record = thread_data::current();
     const std::uint64_t index = current_thread().index();
     if (index >= m_thread_count) {
         throw exceptions::any_error(
@@ -175,7 +147,7 @@ bool thread_aware_task_sink::run_one(bool wait) {
     }
     std::shared_ptr<task> next;
     while (m_stop.load() == 0) {
-        if (take(index, next)) {
+        if (take(record, index, next)) {
             try {
                 next->run();
             } catch (...) {

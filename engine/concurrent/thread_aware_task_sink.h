@@ -13,9 +13,10 @@
 #include "engine/concurrent/light_binary_semaphore.h"
 #include "engine/concurrent/lock_free_queue.h"
 #include "engine/concurrent/task_sink.h"
-#include "platform/handles.h"
 
 namespace vyre::concurrent {
+
+class thread_data;
 
 class thread_aware_task_sink : public task_sink {
 public:
@@ -49,22 +50,21 @@ private:
 
     std::size_t level_of(const task& pushed) const;
     std::size_t pinned_index(const task& pushed) const;
-    lock_free_queue& queue_for(const task& pushed, std::size_t level);
-    void push_counted(lock_free_queue& queue, const std::shared_ptr<task>& pushed,
-                      std::size_t remaining);
-    void add_pending(std::int64_t count);
-    void finish_pending();
-    bool drop_pending();
+    void push_counted(thread_data& record, lock_free_queue& queue,
+                      const std::shared_ptr<task>& pushed, std::size_t remaining);
+    void finish_pending() { m_pending.fetch_sub(1); }
+    bool drop_pending() { return m_pending.fetch_sub(1) == 1; }
     void drain();
     void signal_all();
-    bool take(std::size_t index, std::shared_ptr<task>& out);
+    bool take(thread_data& record, std::size_t index, std::shared_ptr<task>& out);
 
     alignas(64) std::atomic<std::uint16_t> m_stop{0};
     const std::uint64_t m_thread_count;
     std::vector<lock_free_queue> m_shared;
     std::vector<per_thread> m_threads;
+    // Nothing waits for the pending count to reach 0 but run_batch, which polls it, so no
+    // event follows it: setting and resetting one would cost two kernel-object calls a task.
     alignas(64) std::atomic<std::int64_t> m_pending{0};
-    win32::HANDLE m_idle;
 };
 
 } // namespace vyre::concurrent

@@ -1,8 +1,10 @@
 #include "engine/concurrent/thread_data.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "engine/concurrent/hazard_pointer_table.h"
@@ -14,6 +16,20 @@ namespace vyre::concurrent {
 namespace {
 
 thread_local std::unique_ptr<thread_data> t_record;
+
+// Retired nodes that a thread still saw guarded when its record ended. The next record to end
+// takes them over and frees those no longer guarded, so they are not lost with the record
+// that retired them. Only nodes found guarded in one scan stay here, and no scan finds more
+// than one per hazard slot, so the list never outgrows the table. Constant-initialised and
+// trivially destructible, like the hazard table, for threads that end during static
+// destruction.
+struct orphaned_nodes {
+    std::mutex mutex;
+    std::array<void*, hazard_pointer_table::k_threads * hazard_pointer_table::k_slots> nodes{};
+    std::size_t count = 0;
+};
+
+constinit orphaned_nodes g_orphans;
 
 } // namespace
 
@@ -31,9 +47,12 @@ thread_data::~thread_data() {
     for (auto* slot : m_hazards) {
         slot->store(nullptr);
     }
+    std::lock_guard lock(g_orphans.mutex);
+    adopt_orphans();
     for (std::size_t c = 0; c < m_retired.size(); ++c) {
         scan(c);
     }
+    leave_orphans();
     for (auto& list : m_free) {
         for (void* node : list) {
             std::free(node);
@@ -64,39 +83,13 @@ bool thread_data::exists() noexcept { return t_record != nullptr; }
 
 void thread_data::destroy_current() { t_record.reset(); }
 
-void* thread_data::allocate_node() {
-    auto& list = m_free[k_node_class];
-    if (!list.empty()) {
-        void* node = list.back();
-        list.pop_back();
-        ++m_reused;
-        return node;
-    }
+void* thread_data::allocate_new_node() {
     void* node = std::malloc(k_node_size);
     if (node == nullptr) {
         throw std::bad_alloc();
     }
     ++m_allocated;
     return node;
-}
-
-void thread_data::free_node(void* node) { release(k_node_class, node); }
-
-void thread_data::release(std::size_t size_class, void* node) {
-    auto& list = m_free[size_class];
-    if (list.size() < k_free_list_limit) {
-        list.push_back(node);
-    } else {
-        std::free(node);
-    }
-}
-
-void thread_data::retire(void* node) {
-    auto& list = m_retired[k_node_class];
-    list.push_back(node);
-    if (list.size() >= k_retire_threshold) {
-        scan(k_node_class);
-    }
 }
 
 void thread_data::scan(std::size_t size_class) {
@@ -111,6 +104,14 @@ void thread_data::scan(std::size_t size_class) {
         m_free.resize(size_class + 1);
     }
     auto& retired = m_retired[size_class];
+    if (m_scan_buffer.empty()) {
+        // Nothing is guarded, which is the common case: every retired node is free.
+        for (void* node : retired) {
+            release(size_class, node);
+        }
+        retired.clear();
+        return;
+    }
     for (std::size_t i = 0; i < retired.size();) {
         if (std::binary_search(m_scan_buffer.begin(), m_scan_buffer.end(), retired[i])) {
             ++i;
@@ -121,6 +122,29 @@ void thread_data::scan(std::size_t size_class) {
         retired.pop_back();
         release(size_class, node);
     }
+}
+
+// Both under the orphan list's lock.
+void thread_data::adopt_orphans() {
+    auto& retired = m_retired[k_node_class];
+    retired.insert(retired.end(), g_orphans.nodes.begin(),
+                   g_orphans.nodes.begin() + static_cast<std::ptrdiff_t>(g_orphans.count));
+    g_orphans.count = 0;
+}
+
+void thread_data::leave_orphans() {
+    for (void* node : m_retired[k_node_class]) {
+        if (g_orphans.count == g_orphans.nodes.size()) {
+            return; // cannot happen (see orphaned_nodes); losing a node beats freeing it early
+        }
+        g_orphans.nodes[g_orphans.count++] = node;
+    }
+    m_retired[k_node_class].clear();
+}
+
+std::size_t thread_data::orphan_count() {
+    std::lock_guard lock(g_orphans.mutex);
+    return g_orphans.count;
 }
 
 std::size_t thread_data::free_count(std::size_t size_class) const {

@@ -4,6 +4,7 @@
 // freed, and a scan of every thread's slots frees the ones no thread guards.
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -24,8 +25,9 @@ public:
 #endif
 
     explicit thread_data(std::uint64_t index);
-    // Clears the slots, scans once more and frees the free lists. Nodes still guarded by
-    // another thread stay allocated.
+    // Clears the slots, takes over the nodes earlier records left guarded, scans once more
+    // and frees the free lists. Nodes still guarded by another thread are left for the next
+    // record that ends.
     ~thread_data();
     thread_data(const thread_data&) = delete;
     thread_data& operator=(const thread_data&) = delete;
@@ -42,12 +44,28 @@ public:
     std::uint64_t index() const { return m_index; }
     std::atomic<void*>& hazard(std::size_t k) { return *m_hazards[k]; }
 
+    // Inline: a task's push and run take and retire two nodes.
     // Raw storage of k_node_size bytes; throws std::bad_alloc when none is left.
-    void* allocate_node();
+    void* allocate_node() {
+        auto& list = m_free[k_node_class];
+        if (list.empty()) {
+            return allocate_new_node();
+        }
+        void* node = list.back();
+        list.pop_back();
+        ++m_reused;
+        return node;
+    }
     // Storage that no other thread can still read.
-    void free_node(void* node);
+    void free_node(void* node) { release(k_node_class, node); }
     // Storage that other threads may still read until a scan finds it unguarded.
-    void retire(void* node);
+    void retire(void* node) {
+        auto& list = m_retired[k_node_class];
+        list.push_back(node);
+        if (list.size() >= k_retire_threshold) {
+            scan(k_node_class);
+        }
+    }
     void scan(std::size_t size_class);
 
     std::uint64_t scans() const { return m_scans; }
@@ -55,9 +73,21 @@ public:
     std::uint64_t nodes_allocated() const { return m_allocated; }
     std::size_t free_count(std::size_t size_class) const;
     std::size_t retired_count(std::size_t size_class) const;
+    // Nodes that ended records left guarded, not yet taken over; for tests.
+    static std::size_t orphan_count();
 
 private:
-    void release(std::size_t size_class, void* node);
+    void adopt_orphans();
+    void leave_orphans();
+    void* allocate_new_node();
+    void release(std::size_t size_class, void* node) {
+        auto& list = m_free[size_class];
+        if (list.size() < k_free_list_limit) {
+            list.push_back(node);
+        } else {
+            std::free(node);
+        }
+    }
 
     std::uint64_t m_index;
     std::uint64_t m_reused = 0;

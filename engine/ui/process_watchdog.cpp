@@ -23,6 +23,8 @@ process_watchdog::~process_watchdog() {
     }
 }
 
+int process_watchdog::descriptor() const { return win32::process_descriptor(m_process); }
+
 bool process_watchdog::has_exited() {
     if (!m_process) {
         return true;

@@ -18,6 +18,9 @@ public:
     bool has_exited();
 
     std::int32_t process_id() const { return m_process_id; }
+    // Turns readable once the process has exited; -1 once has_exited() has seen it end.
+    // For waiting on it together with the host's input.
+    int descriptor() const;
 
 private:
     std::int32_t m_process_id;

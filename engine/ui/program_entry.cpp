@@ -6,6 +6,7 @@
 #include <ostream>
 #include <unistd.h>
 
+#include "engine/ui/descriptor_input_buffer.h"
 #include "engine/ui/descriptor_output_buffer.h"
 #include "engine/core/logger.h"
 
@@ -44,11 +45,15 @@ int program_main(int argc, char** argv, const application_factory& make_applicat
     std::signal(SIGPIPE, SIG_IGN);
     descriptor_output_buffer protocol_buffer(reserve_standard_output());
     std::ostream protocol(&protocol_buffer);
+    // The host's commands through a buffer the link can see into (std::cin's is hidden in
+    // stdio), so that it can wait for them and for the watched host together.
+    descriptor_input_buffer command_buffer(STDIN_FILENO);
+    std::istream commands(&command_buffer);
     // The parser and the archive mount raise in the application's constructor, before
     // run() could catch them.
     try {
         const std::unique_ptr<application> program = make_application(argc, argv);
-        program->set_host_streams(std::cin, protocol);
+        program->set_host_streams(commands, protocol);
         return program->run();
     } catch (const std::exception& error) {
         report(error.what());

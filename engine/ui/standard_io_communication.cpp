@@ -1,10 +1,14 @@
 #include "engine/ui/standard_io_communication.h"
 
+#include <array>
+#include <cerrno>
+#include <poll.h>
 #include <string_view>
 
 #include <boost/lexical_cast.hpp>
 
 #include "engine/core/exceptions.h"
+#include "engine/ui/descriptor_input_buffer.h"
 #include "engine/ui/host_line.h"
 #include "engine/core/logger.h"
 #include "engine/ui/workload.h"
@@ -35,7 +39,14 @@ void standard_io_communication::run(workload& driven) {
     if (should_stop()) {
         return;
     }
-    while (auto line = receive_host_line(m_in)) {
+    for (;;) {
+        if (!wait_for_input()) {
+            return;
+        }
+        const auto line = receive_host_line(m_in);
+        if (!line) {
+            break;
+        }
         if (line->text.empty() && !line->too_long) {
             return;
         }
@@ -57,7 +68,33 @@ void standard_io_communication::run(workload& driven) {
 }
 
 bool standard_io_communication::should_stop() const {
-    return m_exit || m_input_ended || (m_watchdog && m_watchdog->has_exited());
+    return m_exit || m_input_ended || m_host_ended || (m_watchdog && m_watchdog->has_exited());
+}
+
+// A host can end while something else (a child it started, a shell) keeps its end of the
+// pipe open: a plain read would then wait for ever. So while nothing is buffered, the
+// process's own input is waited for together with the watched process. Injected streams
+// have no descriptor and are read directly.
+bool standard_io_communication::wait_for_input() {
+    const auto* source = dynamic_cast<const descriptor_input_buffer*>(m_in.rdbuf());
+    if (source == nullptr || !m_watchdog || m_in.rdbuf()->in_avail() > 0) {
+        return true;
+    }
+    const int watched = m_watchdog->descriptor();
+    if (watched < 0) {
+        return true;
+    }
+    std::array<pollfd, 2> waited{pollfd{source->descriptor(), POLLIN, 0}, pollfd{watched, POLLIN, 0}};
+    int ready;
+    do {
+        ready = ::poll(waited.data(), waited.size(), -1);
+    } while (ready < 0 && errno == EINTR);
+    if (ready > 0 && waited[1].revents != 0) {
+        logging::log("Host process ended.");
+        m_host_ended = true;
+        return false;
+    }
+    return true;
 }
 
 void standard_io_communication::work_extra() { send_host_line(m_out, 304, "Work extra"); }

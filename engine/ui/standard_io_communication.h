@@ -27,12 +27,15 @@ private:
     void send_results(workload& driven);
     void receive_settings(workload& driven);
     void install_watchdog(const std::string& line);
+    // False once the watched host has ended while the link waited for a command.
+    bool wait_for_input();
 
     std::istream& m_in;
     std::ostream& m_out;
     std::unique_ptr<process_watchdog> m_watchdog;
     bool m_exit = false;
     bool m_input_ended = false;
+    bool m_host_ended = false;
 };
 
 } // namespace vyre::ui

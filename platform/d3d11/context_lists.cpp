@@ -4,6 +4,8 @@
 #include "platform/d3d11/command_records.h"
 #include "platform/d3d11/context.h"
 #include "platform/dxgi/dxgi_api.h"
+#include "platform/errors.h"
+#include "platform/faults.h"
 
 namespace win32::d3d11 {
 
@@ -14,6 +16,8 @@ HRESULT context::FinishCommandList(BOOL restore_state, ID3D11CommandList** list)
     if (list != nullptr) *list = nullptr;
     if (!m_deferred) return DXGI_ERROR_INVALID_CALL;
     if (list == nullptr) return E_INVALIDARG;
+    // The runtime runs out of memory for the list; the records stay for the next try.
+    if (faults::take("FinishCommandList")) return static_cast<HRESULT>(GetLastError());
     if (restore_state) {
         report(D3D11_MESSAGE_SEVERITY_ERROR, "DEVICE_FINISHCOMMANDLIST_RESTORE_NOT_SUPPORTED",
                "FinishCommandList: keeping the deferred state is not supported by the software "

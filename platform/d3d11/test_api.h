@@ -1,7 +1,7 @@
 #pragma once
 // What tests may see and steer of the software Direct3D 11 device; engine code never
 // includes this. Failures of single calls are armed with win32::faults::fail_next for
-// "D3D11CreateDevice", "CreateDeferredContext" and "Map".
+// "D3D11CreateDevice", "CreateDeferredContext", "Map" and "FinishCommandList".
 #include <array>
 #include <cstddef>
 #include <exception>

@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "platform/dxgi/factory.h"
+#include "platform/errors.h"
+#include "platform/faults.h"
 #include "platform/dxgi/knobs.h"
 #include "platform/dxgi/output.h"
 #include "platform/semaphores.h"
@@ -139,6 +141,10 @@ HRESULT swap_chain::Present(UINT sync_interval, UINT flags) {
     if (!IsWindow(m_window) || m_buffers.empty()) return DXGI_ERROR_INVALID_CALL;
     const bool hidden = occluded();
     if ((flags & DXGI_PRESENT_TEST) != 0) return hidden ? DXGI_STATUS_OCCLUDED : S_OK;
+    // A removed device, a hung driver: whatever a real runtime reports. Armed for the next
+    // real presentation; an occlusion test before it, which a removed device would fail
+    // just the same, must not use the failure up.
+    if (faults::take("Present")) return static_cast<HRESULT>(GetLastError());
     if (hidden) return DXGI_STATUS_OCCLUDED;
     for (UINT i = 0; i < sync_interval; ++i) wait_for_vertical_blank();
     ++m_presents;

@@ -1,8 +1,9 @@
 #pragma once
 // What tests may see and steer of DXGI; engine code never includes this. CreateDXGIFactory1
-// fails when armed with win32::faults::fail_next("CreateDXGIFactory1", code), an adapter's
-// EnumOutputs with fail_next("IDXGIAdapter::EnumOutputs", code) and an output's GetDesc
-// with fail_next("IDXGIOutput::GetDesc", code).
+// fails when armed with win32::faults::fail_next("CreateDXGIFactory1", code), the next
+// Present that is not a DXGI_PRESENT_TEST with ("Present", code), an adapter's EnumOutputs
+// with fail_next("IDXGIAdapter::EnumOutputs", code) and an output's GetDesc with
+// fail_next("IDXGIOutput::GetDesc", code).
 #include "platform/dxgi/dxgi_api.h"
 
 namespace win32::dxgi_test {

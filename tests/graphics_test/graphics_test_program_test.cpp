@@ -1,4 +1,4 @@
-// The real program driven over its standard streams, in the run layout of the build.
+// The real program driven over its standard streams, each run in a data root of its own.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -6,15 +6,16 @@
 #include <filesystem>
 
 #include "tests/engine/ui/child_process.h"
+#include "tests/graphics_test/runs/run_root.h"
 #include "tests/support/scratch_dir.h"
 
 namespace graphics_test {
 namespace {
 
+using testing::run_root;
 using vyre::ui::testing::child_process;
 
 const std::string program = VYRE_GRAPHICS_TEST_PROGRAM;
-const std::string run_directory = VYRE_RUN_DIRECTORY;
 const std::string cast_error = "bad lexical cast: source type value could not be interpreted as target";
 const std::string no_height = cast_error + " (setting \"screen_height\" is missing)";
 
@@ -27,7 +28,8 @@ std::string setting_line(const std::string& key, const std::string& value) {
 }
 
 TEST(graphics_test_program, every_command_and_bad_input) {
-    child_process child(program, {}, run_directory);
+    const run_root root;
+    child_process child(program, {}, root.working().string());
     child.send("work\nstatus\nINIT\n\r\n" + std::string(2 << 20, 'x') + "\n" +
                "settings_begin\nsettings_more <a\nsettings_end\n" +
                "settings_begin\nsettings_more <s/>\nexit\n" +
@@ -65,7 +67,8 @@ class graphics_test_setting_errors : public ::testing::TestWithParam<setting_err
 
 // The conversion text comes first, as before, and the setting's name follows it.
 TEST_P(graphics_test_setting_errors, name_the_setting) {
-    child_process child(program, {}, run_directory);
+    const run_root root;
+    child_process child(program, {}, root.working().string());
     child.send(settings_block(GetParam().settings) + "singleinit\n");
     child.close_input();
     EXPECT_EQ(child.read_all_output(), "1 Ready\n" + GetParam().replies);
@@ -89,46 +92,39 @@ INSTANTIATE_TEST_SUITE_P(
                            "900 SettingsOK\n" + init_fails + " (setting \"screen_width\")\n"}),
     [](const auto& info) { return info.param.name; });
 
-// Settings and feature configuration read and checked, the program stops at the graphics
-// step, which is not built yet.
-void expect_reaches_the_graphics_step(const std::string& directory) {
-    child_process child(program, {}, directory);
+// Settings and feature configuration come from the archive alone (the root has no loose
+// data folder); Vulkan then needs the display that the run does not have.
+TEST(graphics_test_program, vulkan_without_a_display_answers_the_initialisation_failure) {
+    const run_root root;
+    child_process child(program, {}, root.working().string(), {"DISPLAY="});
     child.send(settings_block(setting_line("screen_width", "640") + setting_line("screen_height", "480") +
                               setting_line("platform", "vulkan")) +
-               "singleinit\nexit\n");
-    EXPECT_EQ(child.read_all_output(), "1 Ready\n900 SettingsOK\n100 SingleInitBegin\n"
-                                       "103 Graphics initialisation is not built yet.\n1000 Bye\n");
+               "singleinit\nwork\nexit\n");
+    EXPECT_EQ(child.read_all_output(),
+              "1 Ready\n900 SettingsOK\n100 SingleInitBegin\n"
+              "103 Error! Vulkan needs an X display (DISPLAY is unset or cannot be opened).\n"
+              "300 WorkBegin\n303 Error! Vulkan needs an X display (DISPLAY is unset or cannot be opened).\n"
+              "1000 Bye\n");
     EXPECT_EQ(child.wait(), 0);
+    EXPECT_FALSE(root.exists("bin/pimberlo"));
 }
 
-TEST(graphics_test_program, generated_data_reaches_the_graphics_step) {
-    expect_reaches_the_graphics_step(run_directory);
-}
-
-// The shared layout's loose folder would hide a native read: here the data root holds
-// nothing but the archive.
-TEST(graphics_test_program, reads_the_generated_configuration_from_the_archive_alone) {
-    const vyre::testing::scratch_dir root;
-    const std::filesystem::path shared = std::filesystem::path(run_directory) / "../..";
-    std::filesystem::create_symlink(std::filesystem::canonical(shared / "tessarin.dat"), root / "tessarin.dat");
-    std::filesystem::create_directories(root / "bin");
-    std::filesystem::copy(run_directory, root / "bin/x64");
-    expect_reaches_the_graphics_step((root / "bin/x64").string());
-    EXPECT_FALSE(std::filesystem::exists(root / "bin/pimberlo"));
-}
-
-TEST(graphics_test_program, emulator_on_generated_data_reports_the_initialisation_failure) {
-    child_process child(program, {"--emulate"}, run_directory);
+TEST(graphics_test_program, emulator_reports_the_initialisation_failure) {
+    const run_root root;
+    const std::string settings = root.write_settings({{"platform", "vulkan"}, {"screen_width", "64"}, {"screen_height", "48"}});
+    child_process child(program, {"-e", settings}, root.working().string(), {"DISPLAY="});
     child.close_input();
     EXPECT_EQ(child.read_all_output(), "");
     const std::string errors = child.read_all_errors();
-    EXPECT_NE(errors.find("Graphics initialisation is not built yet."), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Error! Vulkan needs an X display"), std::string::npos) << errors;
     EXPECT_NE(errors.find("workload::init()"), std::string::npos) << errors;
     EXPECT_EQ(child.wait(), 255);
+    EXPECT_FALSE(root.exists("bin/x64/emulator_result.xml"));
 }
 
 TEST(graphics_test_program, emulator_with_a_missing_settings_file) {
-    child_process child(program, {"-e", "no_such_settings.txt"}, run_directory);
+    const run_root root;
+    child_process child(program, {"-e", "no_such_settings.txt"}, root.working().string());
     child.close_input();
     const std::string errors = child.read_all_errors();
     EXPECT_NE(errors.find("no_such_settings.txt"), std::string::npos) << errors;
@@ -138,7 +134,8 @@ TEST(graphics_test_program, emulator_with_a_missing_settings_file) {
 TEST(graphics_test_program, help_lists_the_options_and_starts_no_link) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--help"}, std::vector<std::string>{"--help", "-e", "x.txt"}}) {
-        child_process child(program, arguments, run_directory);
+        const run_root root;
+        child_process child(program, arguments, root.working().string());
         const std::string output = child.read_all_output();
         EXPECT_EQ(output.rfind("Usage: graphics_test [-e [FILE]]\n", 0), 0u) << output;
         EXPECT_NE(output.find("All options:\n  --help "), std::string::npos) << output;
@@ -162,7 +159,8 @@ TEST_P(graphics_test_settings_file, that_does_not_parse_is_named_with_the_reason
     vyre::testing::scratch_dir folder;
     folder.write("settings.txt", GetParam().content);
     const std::string file = (folder / "settings.txt").string();
-    child_process child(program, {"-e", file}, run_directory);
+    const run_root root;
+    child_process child(program, {"-e", file}, root.working().string());
     child.close_input();
     EXPECT_EQ(child.read_all_output(), "");
     EXPECT_EQ(child.read_all_errors(), file + ": Error parsing settings: " + GetParam().reason + "\n");

@@ -88,6 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
         error_case{"bool_minus_one", setting("use_warp", "-1") + screen, cast_error_of("use_warp")},
         error_case{"uint64_too_large", setting("force_thread_count", "18446744073709551616") + screen,
                    cast_error_of("force_thread_count")},
+        error_case{"thread_count_64", setting("force_thread_count", "64") + screen, ""},
+        error_case{"thread_count_65", setting("force_thread_count", "65") + screen,
+                   "force_thread_count must be at most 64"},
+        error_case{"thread_count_wrapped_from_minus_one", setting("force_thread_count", "-1") + screen,
+                   "force_thread_count must be at most 64"},
+        error_case{"thread_count_largest", setting("force_thread_count", "18446744073709551615") + screen,
+                   "force_thread_count must be at most 64"},
+        error_case{"first_frame_negative", setting("first_frame", "-1") + screen,
+                   "first_frame must not be negative"},
+        error_case{"thread_count_before_first_frame",
+                   setting("first_frame", "-1") + setting("force_thread_count", "65") + screen,
+                   "force_thread_count must be at most 64"},
         error_case{"blank_name_is_absent",
                    "<setting><name> screen_width </name><value>640</value></setting>" +
                        setting("screen_height", "480"),
@@ -122,23 +134,17 @@ TEST(run_settings, values_as_the_document_holds_them) {
         std::string("<setting><name>workload_name</name><value/></setting>") +
         "<setting><name>screen_width</name><value><![CDATA[1024]]></value></setting>" +
         setting("screen_width", "800") + setting("screen_height", "&#49;") +
-        setting("force_thread_count", "-1") + setting("first_frame", "01") +
+        setting("force_thread_count", "064") + setting("first_frame", "01") +
         setting("enable_window_mode", "+1") + setting("use_warp", "-0") +
         setting("data_folder", "/a/b/../c"))));
     EXPECT_EQ(s.workload_name, "");
     EXPECT_EQ(s.screen_width, 1024);
     EXPECT_EQ(s.screen_height, 1);
-    EXPECT_EQ(s.force_thread_count, 18446744073709551615u);
+    EXPECT_EQ(s.force_thread_count, 64u);
     EXPECT_EQ(s.first_frame, 1);
     EXPECT_TRUE(s.enable_window_mode);
     EXPECT_FALSE(s.use_warp);
     EXPECT_EQ(s.data_folder, std::filesystem::path("/a/c"));
-}
-
-TEST(run_settings, largest_thread_count_is_accepted) {
-    const run_settings s =
-        read_run_settings(parse(document(setting("force_thread_count", "18446744073709551615") + screen)));
-    EXPECT_EQ(s.force_thread_count, 18446744073709551615u);
 }
 
 TEST(apply_settings, reads_window_message_id) {

@@ -1,5 +1,6 @@
 #include "engine/concurrent/thread_aware_task_sink.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <stdexcept>
@@ -244,8 +245,9 @@ TEST(concurrency_tools, a_smaller_pool_after_a_larger_one_serves_its_tasks) {
 }
 
 TEST(concurrency_tools, workers_run_every_task_pushed_from_several_levels) {
-    graphics::concurrency_tools tools(4);
+    // Declared first, so that it outlives the workers that count into it.
     std::atomic<int> runs{0};
+    graphics::concurrency_tools tools(4);
     constexpr int k_tasks = 20000;
     for (int i = 0; i < k_tasks; ++i) {
         tools.sink().push(std::make_shared<lambda_task>([&] { ++runs; }, i % 2));
@@ -254,6 +256,75 @@ TEST(concurrency_tools, workers_run_every_task_pushed_from_several_levels) {
         tools.sink().run_one(false);
     }
     EXPECT_EQ(runs, k_tasks);
+}
+
+// Chains of tasks, each link pushing the next into a shared or a pinned queue of either
+// level, keep every queue close to empty, so they go empty and fill again all the time,
+// with bursts of loose tasks on top. Every task must run once, pinned ones on their thread.
+class chain_stress {
+public:
+    static constexpr int k_threads = 8;
+    static constexpr int k_chains = 16;
+    static constexpr int k_links = 24;
+    static constexpr int k_burst = 64;
+    static constexpr int k_tasks = k_chains * k_links + k_burst;
+
+    explicit chain_stress(graphics::concurrency_tools& tools) : m_sink(tools.sink()) {}
+
+    void run_round() {
+        for (auto& count : m_runs) count = 0;
+        std::vector<std::shared_ptr<task>> heads;
+        for (int chain = 0; chain < k_chains; ++chain) heads.push_back(link(chain, 0));
+        m_sink.push(heads.data(), heads.size());
+        for (int i = 0; i < k_burst; ++i) {
+            const int id = k_chains * k_links + i;
+            m_sink.push(std::make_shared<lambda_task>([this, id] { ++m_runs[id]; }, i % 2));
+        }
+        while (m_sink.pending_count() != 0) {
+            if (!m_sink.run_one(false)) std::this_thread::yield();
+        }
+    }
+
+    int runs(int id) const { return m_runs[id]; }
+    int misplaced() const { return m_misplaced; }
+
+private:
+    // Link n of a chain: pinned to a thread for every third link, else shared, at level n % 2.
+    std::shared_ptr<task> link(int chain, int n) {
+        const int id = chain * k_links + n;
+        const bool pinned = n % 3 == 0;
+        const std::size_t index = static_cast<std::size_t>(chain + n) % k_threads;
+        return std::make_shared<lambda_task>(
+            [this, chain, n, id, pinned, index] {
+                if (pinned && current_thread().index() != index) ++m_misplaced;
+                ++m_runs[id];
+                if (n + 1 == k_links) return;
+                if (n % 2 == 0) {
+                    m_sink.push(link(chain, n + 1));
+                } else {
+                    const std::shared_ptr<task> next[] = {link(chain, n + 1)};
+                    m_sink.push(next, 1);
+                }
+            },
+            n % 2, pinned, index);
+    }
+
+    thread_aware_task_sink& m_sink;
+    std::array<std::atomic<int>, k_tasks> m_runs{};
+    std::atomic<int> m_misplaced{0};
+};
+
+TEST(concurrency_tools, stress_no_task_lost_or_run_twice_while_queues_empty_and_fill_again) {
+    graphics::concurrency_tools tools(chain_stress::k_threads);
+    chain_stress stress(tools);
+    for (int round = 0; round < 150; ++round) {
+        stress.run_round();
+        for (int id = 0; id < chain_stress::k_tasks; ++id) {
+            ASSERT_EQ(stress.runs(id), 1) << "round " << round << ", task " << id;
+        }
+    }
+    EXPECT_EQ(stress.misplaced(), 0);
+    EXPECT_FALSE(tools.executer().failed());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/engine/ui/child_process.h"
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -15,7 +16,6 @@
 namespace vyre::ui::testing {
 namespace {
 
-constexpr int k_time_limit_ms = 10000;
 
 void close_descriptor(int& descriptor) {
     if (descriptor >= 0) {
@@ -103,7 +103,7 @@ bool child_process::read_some(int descriptor, std::string& into) {
     pollfd watched{descriptor, POLLIN, 0};
     int ready;
     do {
-        ready = ::poll(&watched, 1, k_time_limit_ms);
+        ready = ::poll(&watched, 1, m_time_limit_ms);
     } while (ready < 0 && errno == EINTR);
     if (ready <= 0) {
         return false;
@@ -145,6 +145,33 @@ std::string child_process::read_all_output() {
     return result;
 }
 
+child_process::streams child_process::read_both() {
+    streams read{std::move(m_pending_output), {}};
+    m_pending_output.clear();
+    while (m_output >= 0 || m_errors >= 0) {
+        std::array<pollfd, 2> watched{pollfd{m_output, POLLIN, 0}, pollfd{m_errors, POLLIN, 0}};
+        int ready;
+        do {
+            ready = ::poll(watched.data(), watched.size(), m_time_limit_ms);
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0) {
+            break;
+        }
+        for (std::size_t i = 0; i < watched.size(); ++i) {
+            if (watched[i].revents == 0) continue;
+            int& descriptor = i == 0 ? m_output : m_errors;
+            char buffer[4096];
+            const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+            if (got <= 0) {
+                close_descriptor(descriptor);
+            } else {
+                (i == 0 ? read.output : read.errors).append(buffer, static_cast<std::size_t>(got));
+            }
+        }
+    }
+    return read;
+}
+
 std::string child_process::read_all_errors() {
     std::string result;
     while (m_errors >= 0 && read_some(m_errors, result)) {
@@ -154,7 +181,7 @@ std::string child_process::read_all_errors() {
 
 bool child_process::wait_until_reading_input() {
     using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::milliseconds(k_time_limit_ms);
+    const auto deadline = clock::now() + std::chrono::milliseconds(m_time_limit_ms);
     const std::string expected = std::to_string(SYS_read) + " 0x0 ";
     while (clock::now() < deadline) {
         std::ifstream state("/proc/" + std::to_string(m_pid) + "/syscall");
@@ -170,7 +197,7 @@ bool child_process::wait_until_reading_input() {
 
 std::optional<int> child_process::wait() {
     using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::milliseconds(k_time_limit_ms);
+    const auto deadline = clock::now() + std::chrono::milliseconds(m_time_limit_ms);
     int status = 0;
     while (::waitpid(m_pid, &status, WNOHANG) == 0) {
         if (clock::now() > deadline) {

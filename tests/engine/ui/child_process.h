@@ -31,6 +31,16 @@ public:
     // Everything until the child closes standard output.
     std::string read_all_output();
     std::string read_all_errors();
+    // Both streams until the child closes them, read as they come, so that a child
+    // writing much to one of them never blocks on it.
+    struct streams {
+        std::string output;
+        std::string errors;
+    };
+    streams read_both();
+
+    // How long any one read or wait may take (10 s unless set).
+    void set_time_limit(int milliseconds) { m_time_limit_ms = milliseconds; }
 
     // Returns once the child waits in a read of its standard input (false on time-out), so
     // a test can act at a moment when the child is known to be idle.
@@ -51,6 +61,7 @@ private:
     std::string m_pending_output;
     int m_signal = 0;
     bool m_reaped = false;
+    int m_time_limit_ms = 10000;
 };
 
 } // namespace vyre::ui::testing

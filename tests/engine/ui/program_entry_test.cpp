@@ -71,12 +71,11 @@ TEST(program_entry, ends_when_the_watched_process_has_ended) {
     child_process child(program, {});
     child.send("watchdog " + std::to_string(watched) + "\n");
     EXPECT_EQ(child.read_lines(2), "1 Ready\n800 WatchdogOK\n");
-    ASSERT_TRUE(child.wait_until_reading_input());
     ::close(gate[1]);
     ::waitpid(watched, nullptr, 0);
-    // The watchdog is looked at between commands, so one more command ends the run.
-    child.send("status\n");
-    EXPECT_EQ(child.read_all_output(), "500 Status\n");
+    // The input stays open: the program notices the host's end while it waits for a
+    // command, not only after the next one.
+    EXPECT_EQ(child.read_all_output(), "");
     EXPECT_EQ(child.wait(), 0);
     EXPECT_EQ(child.read_all_errors(), "");
 }
