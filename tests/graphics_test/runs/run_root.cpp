@@ -13,6 +13,33 @@ namespace {
 
 const std::filesystem::path ci_root = VYRE_CI_DATA_ROOT;
 
+std::string text_of_file(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The CI configuration with its loading screen and its stage each given twice, the stages
+// 300 frames long.
+std::string two_stage_configuration() {
+    std::string text = text_of_file(ci_root / "bin/pimberlo/configs/pimberlo.xml");
+    for (const std::string element : {"LoadingScreen", "Stage"}) {
+        const std::size_t begin = text.find("<" + element + ">");
+        const std::string closing = "</" + element + ">";
+        const std::size_t end = text.find(closing, begin);
+        if (begin == std::string::npos || end == std::string::npos) {
+            throw std::runtime_error("the CI feature configuration has no <" + element + ">");
+        }
+        text.insert(end + closing.size(), text.substr(begin, end + closing.size() - begin));
+    }
+    const std::string length = "<Length>" + std::to_string(ci_data().stage_length) + "</Length>";
+    for (std::size_t at = text.find(length); at != std::string::npos; at = text.find(length, at)) {
+        text.replace(at, length.size(), "<Length>300</Length>");
+    }
+    return text;
+}
+
 } // namespace
 
 setting_list common_settings(const std::string& platform, const setting_list& extra) {
@@ -48,6 +75,13 @@ run_root::run_root(data_layout layout) {
     case data_layout::loose_folder:
         std::filesystem::create_symlink(ci_root / "bin/pimberlo", root() / "bin/pimberlo");
         break;
+    case data_layout::two_stages:
+        std::filesystem::create_directories(root() / "bin/pimberlo");
+        for (const char* folder : {"images", "scenes", "timelines"}) {
+            std::filesystem::create_directory_symlink(ci_root / "bin/pimberlo" / folder, root() / "bin/pimberlo" / folder);
+        }
+        m_scratch.write("bin/pimberlo/configs/pimberlo.xml", two_stage_configuration());
+        break;
     case data_layout::second_archive:
         std::filesystem::create_directories(root() / "extra");
         std::filesystem::copy_file(ci_root / "tessarin.dat", root() / "extra/ux.dat");
@@ -60,12 +94,7 @@ std::string run_root::write_settings(const setting_list& settings, const std::st
     return name;
 }
 
-std::string run_root::read(const std::string& relative) const {
-    std::ifstream file(m_scratch / relative, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string run_root::read(const std::string& relative) const { return text_of_file(m_scratch / relative); }
 
 std::vector<std::string> child_environment(const std::string& platform) {
     if (platform != "vulkan") {

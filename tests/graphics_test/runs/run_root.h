@@ -26,6 +26,8 @@ enum class data_layout {
     archive,          // tessarin.dat, linked to the CI data set's
     loose_folder,     // bin/pimberlo, linked to the CI data set's loose folder; no archive
     second_archive,   // no tessarin.dat; a copy of it at "extra/ux.dat" for ux_dat_path
+    two_stages,       // bin/pimberlo, its folders linked to the CI data set's, with a feature
+                      // configuration of two stages of 300 frames; no archive
 };
 
 class run_root {

@@ -49,6 +49,21 @@ TEST_F(vulkan_runs, host_session_reports_the_whole_stage) {
     EXPECT_EQ(session.outcome.errors.find("Validation Error"), std::string::npos) << session.outcome.errors;
 }
 
+// The second stage's build and renderer come after the first stage's contexts were made:
+// its recording must still start on a primary list while the pool threads record into
+// secondary ones.
+TEST_F(vulkan_runs, two_stages_with_secondary_buffers) {
+    const run_root two(data_layout::two_stages);
+    ASSERT_EQ(occurrences(two.read("bin/pimberlo/configs/pimberlo.xml"), "<Length>300</Length>"), 2u);
+    const std::string settings = two.write_settings(common_settings("vulkan", {{"use_secondary_command_buffers", "1"}}));
+    const run_outcome outcome = run_program(two, {"-e", settings}, child_environment("vulkan"));
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const parsed_result result = parse_result(two.read("bin/x64/emulator_result.xml"));
+    EXPECT_EQ(check_result(ci_data(), {300, -1, true}, result), "");
+    EXPECT_EQ(result.draw_calls_per_frame, 552);
+    EXPECT_EQ(result.used_secondary_command_buffers, "1");
+}
+
 // The layer reaches the debug log through the device's callback and writes its own
 // reports to standard error: neither holds one.
 TEST_F(vulkan_runs, secondary_buffers_under_validation) {
