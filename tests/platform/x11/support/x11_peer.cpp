@@ -119,6 +119,25 @@ xcb_window_t x11_peer::take_focus(std::uint32_t process_id) {
     return m_own;
 }
 
+void x11_peer::watch_exposures(xcb_window_t window) {
+    // Exposure is not one of the masks a single client holds: the owner keeps getting them.
+    const std::uint32_t mask[] = {XCB_EVENT_MASK_EXPOSURE};
+    xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, mask);
+    round_trip();
+}
+
+int x11_peer::exposures() {
+    // The server queues the events of a request before its reply, so after the round trip
+    // every Expose sent until then is here.
+    round_trip();
+    while (auto event = owned(xcb_poll_for_event(m_connection))) {
+        if ((event->response_type & 0x7f) == XCB_EXPOSE) {
+            ++m_exposures;
+        }
+    }
+    return m_exposures;
+}
+
 void x11_peer::round_trip() {
     owned(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }

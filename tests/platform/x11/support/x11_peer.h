@@ -43,6 +43,12 @@ public:
     xcb_window_t take_focus(std::uint32_t process_id = 0);
     // Every request so far has been handled by the server.
     void round_trip();
+    // From now on, counts the Expose events the server sends for `window`. Other clients of
+    // the display (suites running beside this one) map windows over it and take them away
+    // again; the server then asks the window to repaint, and each such event may add a draw.
+    void watch_exposures(xcb_window_t window);
+    // The Expose events of watched windows the server has sent so far.
+    int exposures();
 
 private:
     xcb_atom_t atom(const std::string& name);
@@ -50,6 +56,7 @@ private:
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
     xcb_window_t m_own = 0;
+    int m_exposures = 0;
 };
 
 // Pumps the calling thread's messages until `done` says so or two seconds pass; an event

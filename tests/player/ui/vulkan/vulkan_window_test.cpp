@@ -118,6 +118,8 @@ TEST_F(vulkan_window_test, a_windowed_window_presents_cleared_frames) {
     EXPECT_EQ(peer.geometry(server()).width, 320);
     EXPECT_EQ(peer.geometry(server()).height, 240);
     EXPECT_TRUE(peer.viewable(server()));
+    peer.watch_exposures(server());
+    // Repaints the server asked for before the watch began are done here, with nothing to draw.
     frame();
     EXPECT_EQ(window->presents(), 0) << "no contents, nothing acquired";
     auto contents = std::make_shared<clearing_contents>(true);
@@ -126,8 +128,10 @@ TEST_F(vulkan_window_test, a_windowed_window_presents_cleared_frames) {
         contents->read_back = i == 9;
         frame();
     }
-    EXPECT_EQ(contents->draws, 10);
-    EXPECT_EQ(window->presents(), 10);
+    // One draw per frame, unless a window of another client uncovered this one meanwhile.
+    EXPECT_GE(contents->draws, 10);
+    EXPECT_LE(contents->draws, 10 + peer.exposures());
+    EXPECT_EQ(window->presents(), contents->draws);
     ASSERT_EQ(contents->pixels.size(), 320u * 240u * 4u);
     const bool bgra = device->swapchain().format() == VK_FORMAT_B8G8R8A8_UNORM;
     const std::vector<std::uint8_t> expected = bgra ? std::vector<std::uint8_t>{0x99, 0x66, 0x33, 0xFF}
@@ -236,10 +240,14 @@ TEST_F(vulkan_window_test, full_screen_covers_the_screen_and_hides_the_cursor_me
     EXPECT_EQ(win32::GetWindowLongPtrW(window->native_handle(), win32::GWL_STYLE),
               static_cast<win32::LONG_PTR>(win32::WS_POPUP));
     EXPECT_EQ(win32::cursor_counter(), -1);
+    peer.watch_exposures(server());
     auto contents = std::make_shared<clearing_contents>(false);
     window->set_contents(contents);
+    // Repaints asked for before the watch began are still waiting and join this frame's.
     frame();
-    EXPECT_EQ(window->presents(), 1);
+    EXPECT_GE(window->presents(), 1);
+    EXPECT_LE(window->presents(), 1 + peer.exposures());
+    EXPECT_EQ(window->presents(), contents->draws);
     window.reset();
     EXPECT_EQ(win32::cursor_counter(), 0);
 }
