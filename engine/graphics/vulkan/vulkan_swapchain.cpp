@@ -38,6 +38,7 @@ void vulkan_swapchain::release() {
     destroy_views();
     // The images belong to the chain and die with it.
     m_textures.clear();
+    m_image_count = 0;
     if (m_swapchain != VK_NULL_HANDLE) vkDestroySwapchainKHR(m_device, m_swapchain, nullptr);
     m_swapchain = VK_NULL_HANDLE;
     for (const VkSemaphore semaphore : m_image_available) vkDestroySemaphore(m_device, semaphore, nullptr);
@@ -52,9 +53,8 @@ void vulkan_swapchain::release() {
 void vulkan_swapchain::recreate_native_swapchain() {
     wait_for_device(m_device);
     // Views go first: their framebuffers must leave the cache before new views can reuse
-    // the addresses.
+    // the addresses. The records stay for the new images.
     destroy_views();
-    m_textures.clear();
     const VkPhysicalDevice physical_device = m_core->handles().physical_device;
     m_format = get_surface_format(physical_device, m_surface);
     swapchain_request request;
@@ -76,10 +76,19 @@ void vulkan_swapchain::recreate_native_swapchain() {
 
 void vulkan_swapchain::make_textures() {
     // The chain may hold more images than were asked for.
-    for (const VkImage image : get_swapchain_images(m_device, m_swapchain)) {
-        auto texture = std::make_unique<vulkan_texture>();
-        texture->image = image;
+    const std::vector<VkImage> images = get_swapchain_images(m_device, m_swapchain);
+    while (m_textures.size() < images.size()) {
+        m_textures.push_back(std::make_unique<vulkan_texture>());
+    }
+    for (const std::unique_ptr<vulkan_texture>& texture : m_textures) {
+        // A record the new chain has no image for names none.
+        *texture = vulkan_texture{};
         texture->swapchain_owned = true;
+    }
+    m_image_count = images.size();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        vulkan_texture* texture = m_textures[i].get();
+        texture->image = images[i];
         VkImageCreateInfo& description = texture->description;
         description.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
         description.imageType = VK_IMAGE_TYPE_2D;
@@ -90,11 +99,15 @@ void vulkan_swapchain::make_textures() {
         description.samples = VK_SAMPLE_COUNT_1_BIT;
         description.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
         m_views.push_back(create_render_target_view(m_device, *texture));
-        m_textures.push_back(std::move(texture));
     }
-    while (m_render_finished.size() < m_textures.size()) {
+    while (m_render_finished.size() < m_image_count) {
         m_render_finished.push_back(create_semaphore(m_device));
     }
+}
+
+std::size_t vulkan_swapchain::checked(std::size_t index) const {
+    if (index >= m_image_count) VYRE_VK_FAIL("No back buffer of this index in the swap chain");
+    return index;
 }
 
 void vulkan_swapchain::destroy_views() {

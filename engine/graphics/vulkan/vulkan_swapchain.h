@@ -3,6 +3,10 @@
 // render-target views, and the frame pacing: one image-available semaphore and one fence
 // per frame in flight, one render-finished semaphore per image. A resize makes the chain
 // suboptimal; it is then rebuilt before the next acquire, never while an image is out.
+// A back buffer's record lives as long as the chain and a rebuild refills it in place: an
+// engine texture wrapped round it before the rebuild (an acquire can find the chain out of
+// date and rebuild it at once) still points at the chain's record when it goes, never at
+// freed memory or at a texture of the device's own that took the address.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,8 +46,8 @@ public:
     std::uint32_t image_index() const { return m_image_index; }
     VkExtent2D extent() const { return m_extent; }
     VkFormat format() const { return m_format.format; }
-    std::size_t image_count() const { return m_textures.size(); }
-    vulkan_texture& texture(std::size_t index) { return *m_textures.at(index); }
+    std::size_t image_count() const { return m_image_count; }
+    vulkan_texture& texture(std::size_t index) { return *m_textures.at(checked(index)); }
     vulkan_view& render_target_view(std::size_t index) { return *m_views.at(index); }
     // A resize was seen; the chain is rebuilt at the next acquire.
     bool recreation_pending() const { return m_recreate; }
@@ -54,6 +58,7 @@ public:
 private:
     void recreate_native_swapchain();
     void make_textures();
+    std::size_t checked(std::size_t index) const;
     void destroy_views();
     VkResult acquire();
     void finish_unused_image();
@@ -78,7 +83,9 @@ private:
     std::vector<VkSemaphore> m_image_available;
     std::vector<VkSemaphore> m_render_finished;
     vulkan_fence_array m_fences;
+    // At least one record per image of the current build; a smaller build keeps the rest.
     std::vector<std::unique_ptr<vulkan_texture>> m_textures;
+    std::size_t m_image_count = 0;
     std::vector<std::unique_ptr<vulkan_view>> m_views;
     // Moves an image nobody rendered to into the present layout, one per frame.
     VkCommandPool m_pool = VK_NULL_HANDLE;

@@ -178,11 +178,12 @@ TEST_F(vulkan_renderer, the_scaler_fills_the_output_with_the_colour_target) {
 // The window grows twice while frames are in flight: the renderer waits for them, takes
 // the swap chain's new extent, and the copy covers the whole new back buffer.
 TEST_F(vulkan_renderer, resizes_with_the_swap_chain) {
+    // Frames are waited for only to be read: the resizes come with frames in flight. The
+    // back buffers' engine textures (and their views) stay until the GPU is done with them,
+    // also when an assertion ends the test early: the stage waits for the device as it goes.
+    std::vector<std::unique_ptr<texture>> back_buffers;
     vulkan_stage stage(*device, 2);
     vulkan::vulkan_swapchain& chain = device->swapchain();
-    // Frames are waited for only to be read: the resizes come with frames in flight. The
-    // back buffers' engine textures (and their views) stay until the GPU is done with them.
-    std::vector<std::unique_ptr<texture>> back_buffers;
     const auto present_frame = [&](bool read) {
         vulkan::vulkan_texture* image = chain.get_next_backbuffer_texture();
         const VkExtent3D extent = image->description.extent;

@@ -1,4 +1,7 @@
 // The swap chain presenting into an X window (Xvfb in CI), under validation.
+#include <cstdint>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -119,6 +122,32 @@ TEST_F(swapchain_test, resize_rebuilds_the_chain_after_the_frame_in_flight) {
         swapchain.present();
     }
     EXPECT_FALSE(swapchain.recreation_pending());
+}
+
+// The window wraps each record in an engine texture; when an acquire rebuilds the chain at
+// once, those wrappers go only afterwards, so the records they hold must still be the chain's.
+TEST_F(swapchain_test, a_rebuild_refills_the_back_buffer_records_in_place) {
+    std::vector<vulkan_texture*> records;
+    for (std::size_t i = 0; i < swapchain.image_count(); ++i) {
+        records.push_back(&swapchain.texture(i));
+    }
+    const std::uint64_t generation = swapchain.generation();
+    render_frame(0.0f);
+    swapchain.present();
+    window.resize(200, 150);
+    render_frame(0.0f);
+    swapchain.present();
+    render_frame(0.0f);
+    ASSERT_EQ(swapchain.generation(), generation + 1);
+    ASSERT_EQ(swapchain.image_count(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(&swapchain.texture(i), records[i]) << i;
+        EXPECT_TRUE(records[i]->swapchain_owned) << i;
+        EXPECT_EQ(records[i]->description.extent.width, 200u) << i;
+        EXPECT_EQ(swapchain.render_target_view(i).texture, records[i]) << i;
+    }
+    EXPECT_THROW(swapchain.texture(records.size()), vulkan_error);
+    swapchain.present();
 }
 
 TEST_F(swapchain_test, an_image_nobody_rendered_to_is_still_presented_validly) {
