@@ -5,12 +5,12 @@
 // has its own constants in the constant ring, bound as a window, and samples one texture.
 // What is measured is the engine plus the software device, not a GPU driver; the debug tier
 // is off. The argument is the number of draws per iteration.
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/draw_sections.h"
 #include "engine/core/globals.h"
 #include "engine/core/logger.h"
 #include "engine/core/symbol_table.h"
@@ -31,38 +31,11 @@ namespace {
 using namespace vyre;
 using namespace vyre::graphics;
 using namespace vyre::graphics::dx;
+using namespace vyre::benchmarks;
 
 constexpr int max_draws = 10000;
 constexpr int max_threads = 8;
 constexpr std::uint32_t target_size = 64;
-
-const char* const vertex_text =
-    "cbuffer GeometryConstants : register(b0) { float4 rect; float4 tint; };\n"
-    "struct Output { float4 position : SV_Position; float2 texcoord : TexCoord; };\n"
-    "Output VS(float2 position : Position)\n"
-    "{\n"
-    "    Output o;\n"
-    "    o.position = float4(rect.xy + position * rect.zw, 0.0, 1.0);\n"
-    "    o.texcoord = position;\n"
-    "    return o;\n"
-    "}\n";
-const char* const pixel_text =
-    "cbuffer GeometryConstants : register(b0) { float4 rect; float4 tint; };\n"
-    "Texture2D Texture : register(t0);\n"
-    "SamplerState TextureSampler : register(s0);\n"
-    "float4 PS(float4 position : SV_Position, float2 texcoord : TexCoord) : SV_Target0\n"
-    "{\n"
-    "    return Texture.SampleLevel(TextureSampler, texcoord, 0) * tint;\n"
-    "}\n";
-
-texture_desc texture_of(std::uint32_t size, std::uint32_t format, std::uint32_t bind) {
-    texture_desc desc;
-    desc.width = desc.height = size;
-    desc.depth = desc.mip_levels = desc.array_size = desc.sample_count = 1;
-    desc.format = format;
-    desc.bind_flags = bind;
-    return desc;
-}
 
 dx_device_creation_parameters creation_parameters() {
     dx_device_creation_parameters parameters(logging::global_logger());
@@ -87,27 +60,17 @@ struct draw_environment {
         area.max_depth = 1.0f;
         full_viewport = device.create_viewport(area);
 
-        const float vertices[] = {0, 0, 1, 0, 1, 1, 0, 1};
-        const std::uint16_t indices[] = {0, 1, 2, 0, 2, 3};
-        const subresource_data vertex_data{vertices, 0, 0};
-        const subresource_data index_data{indices, 0, 0};
-        vertex_buffer = device.create_buffer(
-            {sizeof vertices, resource_usage::immutable, bind_flags::vertex_buffer, 0, 0}, &vertex_data);
-        index_buffer = device.create_buffer(
-            {sizeof indices, resource_usage::immutable, bind_flags::index_buffer, 0, 0}, &index_data);
-        input_element_desc position;
-        position.semantic_name = "POSITION";
-        position.format = 16;
-        layout.elements = {position};
-        layout.stream_count = 1;
-        layout.strides[0] = 8;
+        const quad_buffers quad = create_quad(device);
+        vertex_buffer = quad.vertices;
+        index_buffer = quad.indices;
+        layout = quad_layout();
         layout.hash = input_layout_hash(layout);
 
-        make_sections();
-        vertex_shader = device.create_vertex_shader(vertex_text, "VS", "", {});
-        pixel_shader = device.create_pixel_shader(pixel_text, "PS", "", {});
-        program = device.create_shading_program(vertex_shader, pixel_shader, *collections[0], layout, true,
-                                                false, false);
+        constants = std::make_unique<draw_sections>(registry, device, texture_view, max_draws);
+        vertex_shader = device.create_vertex_shader(hlsl_vertex_text, "VS", "", {});
+        pixel_shader = device.create_pixel_shader(hlsl_pixel_text, "PS", "", {});
+        program = device.create_shading_program(vertex_shader, pixel_shader, *constants->collections[0], layout,
+                                                true, false, false);
         input = device.resource_factory()->create_input_layout(layout, vertex_shader);
         table = device.create_parameter_binding_table(max_draws, 0, program);
         for (int i = 0; i < max_draws; ++i) bind(i);
@@ -120,9 +83,7 @@ struct draw_environment {
         device.destroy_shading_program(program);
         device.destroy_shader(vertex_shader);
         device.destroy_shader(pixel_shader);
-        collections.clear();
-        sections.clear();
-        ring.reset();
+        constants.reset();
         device.destroy_buffer(vertex_buffer);
         device.destroy_buffer(index_buffer);
         device.destroy_viewport(full_viewport);
@@ -137,28 +98,7 @@ struct draw_environment {
         return registry;
     }
 
-    void make_sections() {
-        ring = std::make_unique<constant_buffer_ring>(registry, device, max_draws * 256);
-        device_context& immediate = *device.immediate_context();
-        ring->map_current(immediate);
-        const std::shared_ptr<sampler> clamp = device.resource_factory()->default_sampler();
-        for (int i = 0; i < max_draws; ++i) {
-            sections.push_back(std::make_unique<constant_stream_section>(device, *ring, 32));
-            const float constants[8] = {-1.0f + (i % 32) / 16.0f, -1.0f + (i / 32 % 32) / 16.0f, 0.05f, 0.05f,
-                                        1, 1, 1, 1};
-            std::memcpy(sections.back()->map(immediate), constants, sizeof constants);
-            shader_input_source_collection_builder builder;
-            builder.add_constant_buffer(0, sections.back().get());
-            builder.add_texture(0, texture_view, clamp.get());
-            collections.push_back(builder.build());
-        }
-        ring->unmap_and_advance();
-    }
-
-    void bind(int i) {
-        const shader_input_source_collection* list[] = {collections[i].get()};
-        device.bind_parameters(table, list, program, i);
-    }
+    void bind(int i) { constants->bind(device, table, program, i); }
 
     // The pass's target, viewport, program and buffers set on `context`.
     void begin_pass(device_context& context) {
@@ -197,9 +137,7 @@ struct draw_environment {
     native_buffer index_buffer;
     input_layout_desc layout;
     input_layout* input = nullptr;
-    std::unique_ptr<constant_buffer_ring> ring;
-    std::vector<std::unique_ptr<constant_stream_section>> sections;
-    std::vector<std::unique_ptr<shader_input_source_collection>> collections;
+    std::unique_ptr<draw_sections> constants;
     native_vertex_shader vertex_shader;
     native_pixel_shader pixel_shader;
     native_shading_program program;
