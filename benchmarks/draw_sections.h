@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "engine/core/globals.h"
 #include "engine/graphics/constant_buffer_ring.h"
 #include "engine/graphics/constant_stream_section.h"
@@ -119,5 +121,13 @@ struct draw_sections {
     std::vector<std::unique_ptr<graphics::constant_stream_section>> sections;
     std::vector<std::unique_ptr<graphics::shader_input_source_collection>> collections;
 };
+
+inline void set_per_draw_counter(benchmark::State& state, int draws) {
+    state.SetItemsProcessed(state.iterations() * draws);
+    // Seconds per draw, printed with its SI prefix (ns). Threads' counts add up, so with
+    // several threads it is the time per draw of all their draws together.
+    state.counters["per_draw"] = benchmark::Counter(static_cast<double>(state.iterations()) * draws,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 } // namespace vyre::benchmarks

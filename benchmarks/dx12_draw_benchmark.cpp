@@ -153,14 +153,6 @@ struct draw_environment {
 
 draw_environment* environment = nullptr;
 
-void set_per_draw_counter(benchmark::State& state, int draws) {
-    state.SetItemsProcessed(state.iterations() * draws);
-    // Seconds per draw, printed with its SI prefix (ns). Threads' counts add up, so with
-    // several threads it is the time per draw of all their draws together.
-    state.counters["per_draw"] = benchmark::Counter(static_cast<double>(state.iterations()) * draws,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // The engine's per-draw path on the immediate context. With `bind_each_draw` off the
 // entries stay as bound in setup, which leaves the engine's recording alone.
 void record_engine_draws(benchmark::State& state, bool bind_each_draw) {

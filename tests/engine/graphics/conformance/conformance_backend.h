@@ -3,6 +3,7 @@
 // each test with its validation watched, byte read-back of textures and buffers, and the
 // texts of the shared drawing scene. Where back-ends rightly differ, they say how here.
 // Test-only.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,13 @@
 #include "tests/engine/graphics/support/draw_test_scene.h"
 
 namespace vyre::graphics::testing {
+
+// The read-backs of back-ends that keep bytes as std::byte, in the suite's form.
+inline std::vector<std::uint8_t> unsigned_bytes(const std::vector<std::byte>& bytes) {
+    std::vector<std::uint8_t> result(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) result[i] = std::to_integer<std::uint8_t>(bytes[i]);
+    return result;
+}
 
 class conformance_backend {
 public:

@@ -14,12 +14,6 @@
 namespace vyre::graphics::testing {
 namespace {
 
-std::vector<std::uint8_t> unsigned_bytes(const std::vector<std::byte>& bytes) {
-    std::vector<std::uint8_t> result(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) result[i] = std::to_integer<std::uint8_t>(bytes[i]);
-    return result;
-}
-
 class dx12_backend final : public conformance_backend {
 public:
     void start() override {
